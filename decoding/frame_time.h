@@ -1,0 +1,27 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace vornak {
+
+using FrameInstant = std::chrono::sys_seconds;
+
+// The beacon sends only the low 28 bits of its clock; the high bits are fixed.
+inline constexpr double TimeEpochHigh = 0x50000000; // 1342177280
+
+// The instant `seconds` seconds after 1970-01-01 00:00:00 UTC, or nothing when
+// the count is not a finite number of seconds within the calendar's range.
+std::optional<FrameInstant> UnixSecondsToDate(double seconds);
+
+// A short date and a time of day with seconds in the user's date format (the
+// C library's LC_TIME). Without a user locale (C or POSIX) the text is ISO-like,
+// 2012-07-13 11:01:20, so results do not depend on the machine. Never shifted
+// by the machine's time zone: the beacon's clock is UTC.
+std::string DateTimeText(FrameInstant instant);
+
+// 2012-07-13T11:01:20Z, for files and scripts.
+std::string IsoDateTimeText(FrameInstant instant);
+
+} // namespace vornak

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vornak {
+
+// Longest line kept whole. Beacon lines are under a hundred characters; a
+// longer line is cut here so that a file with no line breaks at all still
+// reads in bounded memory. A cut line can never be a frame.
+inline constexpr std::size_t kMaxLineBytes = 1 << 20;
+
+struct SplitLine {
+    std::string_view Text;
+    bool Cut = false; // the line was longer than kMaxLineBytes and Text is its start
+};
+
+// What an input that ends with a line break means.
+enum class FinalBreak {
+    OpensEmptyLine, // pasted text: "A\r\n" is two lines, the second empty
+    EndsLastLine,   // files: "A\n" is one line
+};
+
+// Splits bytes fed in chunks into lines. CR LF, LF and CR each end a line, and
+// CR LF counts once even when a chunk ends between the two. Lines that lie
+// wholly inside one chunk are handed on without a copy.
+class LineSplitter {
+public:
+    template <class OnLine>
+    void Feed(std::string_view chunk, OnLine&& onLine)
+    {
+        if (chunk.empty())
+            return;
+        sawInput_ = true;
+        std::size_t begin = 0;
+        if (pendingCr_) {
+            pendingCr_ = false;
+            if (chunk.front() == '\n')
+                begin = 1;
+        }
+        while (begin < chunk.size()) {
+            const std::size_t end = chunk.find_first_of("\r\n", begin);
+            if (end == std::string_view::npos) {
+                Keep(chunk.substr(begin));
+                return;
+            }
+            Emit(chunk.substr(begin, end - begin), onLine);
+            begin = end + 1;
+            if (chunk[end] == '\r') {
+                if (begin == chunk.size())
+                    pendingCr_ = true;
+                else if (chunk[begin] == '\n')
+                    ++begin;
+            }
+        }
+        endedWithBreak_ = true;
+    }
+
+    template <class OnLine>
+    void Finish(FinalBreak rule, OnLine&& onLine)
+    {
+        if (!partial_.empty() || partialCut_)
+            Emit({}, onLine);
+        else if (sawInput_ && endedWithBreak_ && rule == FinalBreak::OpensEmptyLine)
+            onLine(SplitLine{});
+        *this = LineSplitter{};
+    }
+
+private:
+    void Keep(std::string_view piece)
+    {
+        endedWithBreak_ = false;
+        const std::size_t room = kMaxLineBytes - partial_.size();
+        if (piece.size() > room) {
+            partialCut_ = true;
+            piece = piece.substr(0, room);
+        }
+        partial_.append(piece);
+    }
+
+    template <class OnLine>
+    void Emit(std::string_view tail, OnLine& onLine)
+    {
+        if (partial_.empty() && !partialCut_) {
+            if (tail.size() > kMaxLineBytes)
+                onLine(SplitLine{tail.substr(0, kMaxLineBytes), true});
+            else
+                onLine(SplitLine{tail, false});
+            return;
+        }
+        Keep(tail);
+        onLine(SplitLine{partial_, partialCut_});
+        partial_.clear();
+        partialCut_ = false;
+    }
+
+    std::string partial_; // the start of a line that a chunk boundary split
+    bool partialCut_ = false;
+    bool pendingCr_ = false;
+    bool sawInput_ = false;
+    bool endedWithBreak_ = false;
+};
+
+} // namespace vornak
