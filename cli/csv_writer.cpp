@@ -1,0 +1,57 @@
+#include "csv_writer.h"
+
+#include "decoding/frame_time.h"
+
+namespace vornak::exporter {
+
+void CsvWriter::Field(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out_.Append(text);
+        return;
+    }
+    out_.Append('"');
+    for (const char c : text) {
+        if (c == '"')
+            out_.Append('"');
+        out_.Append(c);
+    }
+    out_.Append('"');
+}
+
+void CsvWriter::Begin()
+{
+    out_.Append("line,kind,raw,time");
+    for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+        out_.Append(',');
+        Field(ChannelCaption(channel));
+    }
+    out_.Append('\n');
+}
+
+void CsvWriter::Write(const ExportRow& row)
+{
+    AppendNumber(out_, row.Line);
+    out_.Append(',');
+    out_.Append(KindText(row.Kind));
+    out_.Append(',');
+    Field(row.Raw);
+    out_.Append(',');
+    if (row.Instant)
+        out_.Append(IsoDateTimeText(*row.Instant));
+    else
+        Field(row.ReceivedTime);
+    for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+        out_.Append(',');
+        if (row.Values != nullptr)
+            AppendNumber(out_, (*row.Values)[channel]);
+    }
+    out_.Append('\n');
+}
+
+void CsvWriter::End()
+{
+    out_.Flush();
+}
+
+} // namespace vornak::exporter

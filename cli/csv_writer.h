@@ -1,0 +1,21 @@
+#pragma once
+
+#include "record_writer.h"
+
+namespace vornak::exporter {
+
+// RFC 4180: comma separated, fields quoted only when they hold a comma, a
+// quote or a line break, LF line ends. Bytes pass through as they came.
+class CsvWriter final : public RecordWriter {
+public:
+    explicit CsvWriter(OutputSink& out) : out_(out) {}
+    void Begin() override;
+    void Write(const ExportRow& row) override;
+    void End() override;
+
+private:
+    void Field(std::string_view text);
+    OutputSink& out_;
+};
+
+} // namespace vornak::exporter

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "record_writer.h"
+
+#include <array>
+#include <string>
+
+namespace vornak::exporter {
+
+// One JSON object per line. Keys are the snake_case channel names; null
+// stands where the CSV cell would be empty. Always valid UTF-8: bytes that are
+// not become U+FFFD.
+class JsonLinesWriter final : public RecordWriter {
+public:
+    explicit JsonLinesWriter(OutputSink& out);
+    void Begin() override {}
+    void Write(const ExportRow& row) override;
+    void End() override;
+
+private:
+    void String(std::string_view text);
+    OutputSink& out_;
+    std::array<std::string, kChannelCount> keys_; // ,"main_bus_voltage":
+};
+
+// "Main Bus Voltage " -> "main_bus_voltage"
+std::string SnakeCaseKey(std::string_view channelName);
+
+} // namespace vornak::exporter

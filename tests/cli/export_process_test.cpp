@@ -1,0 +1,164 @@
+#include "support/sample_frames.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace vornak {
+namespace {
+
+using samples::kReceivedTFrame;
+
+const std::string kCsvHeader =
+    "line,kind,raw,time,Error Code 1,Error Code 2 [V],Error Code 3,Time in Safe Mode [m],"
+    "Main Bus Voltage [V],Status 1,Status 2,Status 3,Batt A Voltage [V],Batt B Voltage [V],"
+    "Batt A Temp [C],Batt B Temp [C],Power Balance,Firmware Version,Crash Counter,"
+    "RF Power forward [dBm],RF Power reflect [dBm],RX signal strength [dBm]\n";
+
+const std::string kSampleValues =
+    "19,42,0,313,3.4626,165,240,15,2.4249,2.4242,-1.132400000000004,7.434400000000004,71,2,3,51,22,89";
+
+struct ProcessResult {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class ExportProcess : public testing_files::TempFolder {
+protected:
+    // Runs the exporter through the shell, so redirections and pipes are as a user's.
+    ProcessResult Export(const std::string& arguments, const std::string& input = "") const
+    {
+        const auto in = Write("stdin.txt", input);
+        const std::string command = std::string("'") + VORNAK_EXPORT_PROGRAM + "' " + arguments + " < '" +
+                                    in.string() + "' > '" + (folder_ / "out").string() + "' 2> '" +
+                                    (folder_ / "err").string() + "'";
+        ProcessResult run;
+        const int raw = std::system(command.c_str());
+        run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.Out = Read(folder_ / "out");
+        run.Err = Read(folder_ / "err");
+        return run;
+    }
+
+    std::string Quoted(const std::filesystem::path& path) const { return "'" + path.string() + "'"; }
+};
+
+const std::string kMixedLog = "noise, \"quoted\"\r\n" + std::string(kReceivedTFrame) + "\n" +
+                              "E12AB34Z0123456789ABCDEF0123456789ABC\r" + std::string(46, 'T') + "\n";
+
+TEST_F(ExportProcess, CsvHasHeaderAndOneRowPerLine)
+{
+    const ProcessResult run = Export(Quoted(Write("beacon.txt", kMixedLog)));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, kCsvHeader +
+                           "1,other,\"NOISE,\"\"QUOTED\"\"\",,,,,,,,,,,,,,,,,,,\n"
+                           "2,T,T5A3B2C1W3UATTTWSNAEA5F00FZNZN5H6THMUSSSW65NTT,2015-07-13T12:44:49Z," +
+                           kSampleValues +
+                           "\n"
+                           "3,E,E12AB34Z0123456789ABCDEF0123456789ABC,12AB34Z,,,,,,,,,,,,,,,,,,\n"
+                           "4,T," + std::string(46, 'T') +
+                           ",2012-07-13T11:01:20Z,0,0,0,0,0,0,0,0,0,0.013,-61.1,-61.1,0,0,0,0,0,0\n");
+}
+
+TEST_F(ExportProcess, JsonLinesUseSnakeCaseKeysAndNullForEmptyCells)
+{
+    const std::string log = "x\n" + std::string(kReceivedTFrame) + "\nE12AB34Z0123456789ABCDEF0123456789ABC\n";
+    const ProcessResult run = Export("--format jsonl " + Quoted(Write("beacon.txt", log)));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string nulls =
+        "\"error_code_1\":null,\"error_code_2\":null,\"error_code_3\":null,\"time_in_safe_mode\":null,"
+        "\"main_bus_voltage\":null,\"status_1\":null,\"status_2\":null,\"status_3\":null,"
+        "\"batt_a_voltage\":null,\"batt_b_voltage\":null,\"batt_a_temp\":null,\"batt_b_temp\":null,"
+        "\"power_balance\":null,\"firmware_version\":null,\"crash_counter\":null,"
+        "\"rf_power_forward\":null,\"rf_power_reflect\":null,\"rx_signal_strength\":null}\n";
+    EXPECT_EQ(run.Out,
+              "{\"line\":1,\"kind\":\"other\",\"raw\":\"X\",\"time\":null," + nulls +
+                  "{\"line\":2,\"kind\":\"T\",\"raw\":\"T5A3B2C1W3UATTTWSNAEA5F00FZNZN5H6THMUSSSW65NTT\","
+                  "\"time\":\"2015-07-13T12:44:49Z\",\"error_code_1\":19,\"error_code_2\":42,\"error_code_3\":0,"
+                  "\"time_in_safe_mode\":313,\"main_bus_voltage\":3.4626,\"status_1\":165,\"status_2\":240,"
+                  "\"status_3\":15,\"batt_a_voltage\":2.4249,\"batt_b_voltage\":2.4242,"
+                  "\"batt_a_temp\":-1.132400000000004,\"batt_b_temp\":7.434400000000004,\"power_balance\":71,"
+                  "\"firmware_version\":2,\"crash_counter\":3,\"rf_power_forward\":51,\"rf_power_reflect\":22,"
+                  "\"rx_signal_strength\":89}\n"
+                  "{\"line\":3,\"kind\":\"E\",\"raw\":\"E12AB34Z0123456789ABCDEF0123456789ABC\",\"time\":\"12AB34Z\"," +
+                  nulls);
+}
+
+TEST_F(ExportProcess, JsonStaysValidUtf8ForBinaryInput)
+{
+    const ProcessResult run = Export("--format jsonl", std::string("a\xff\"\x01\xC3\xA9", 6));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string start = "{\"line\":1,\"kind\":\"other\",\"raw\":\"A\xEF\xBF\xBD\\\"\\u0001\xC3\xA9\",";
+    EXPECT_EQ(run.Out.substr(0, start.size()), start);
+}
+
+TEST_F(ExportProcess, FramesOnlyKeepsInputLineNumbers)
+{
+    const ProcessResult run = Export("--frames-only -", kMixedLog);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.find("\n1,"), std::string::npos);
+    EXPECT_NE(run.Out.find("\n2,T,"), std::string::npos);
+    EXPECT_NE(run.Out.find("\n3,E,"), std::string::npos);
+    EXPECT_NE(run.Out.find("\n4,T,"), std::string::npos);
+}
+
+TEST_F(ExportProcess, ClockTimeAheadOfCallSignIsCutOnlyWhenAsked)
+{
+    const std::string log = "12:34:56 " + std::string(kReceivedTFrame) + "\n";
+    EXPECT_NE(Export("", log).Out.find("\n1,other,12:34:56T5A3B2C1"), std::string::npos);
+    EXPECT_NE(Export("--cut-at-callsign", log).Out.find("\n1,T,T5A3B2C1"), std::string::npos);
+}
+
+TEST_F(ExportProcess, FileThatCannotBeOpenedIsNamedWithReason)
+{
+    const ProcessResult missing = Export(Quoted(folder_ / "gone.txt"));
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_EQ(missing.Out, "");
+    EXPECT_EQ(missing.Err, "vornak-export: cannot open '" + (folder_ / "gone.txt").string() +
+                               "': No such file or directory\n");
+    const ProcessResult folder = Export(Quoted(folder_));
+    EXPECT_EQ(folder.Status, 1);
+    EXPECT_NE(folder.Err.find("Is a directory"), std::string::npos) << folder.Err;
+}
+
+TEST_F(ExportProcess, BadOptionsGiveUsageAndStatusTwo)
+{
+    for (const char* arguments : {"--format xml", "--bogus", "a.txt b.txt"}) {
+        const ProcessResult run = Export(arguments);
+        EXPECT_EQ(run.Status, 2) << arguments;
+        EXPECT_NE(run.Err.find("Usage"), std::string::npos) << arguments << ": " << run.Err;
+        EXPECT_EQ(run.Out, "") << arguments;
+    }
+}
+
+TEST_F(ExportProcess, HelpAndVersion)
+{
+    const ProcessResult help = Export("--help");
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_NE(help.Out.find("--frames-only"), std::string::npos);
+    const ProcessResult version = Export("--version");
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, "vornak-export 0.1\n");
+}
+
+TEST_F(ExportProcess, ClosedPipeEndsQuietly)
+{
+    std::string log;
+    for (int i = 0; i < 100000; ++i)
+        log += std::string(kReceivedTFrame) + "\n";
+    const auto file = Write("long.txt", log);
+    const std::string command = "bash -c \"set -o pipefail; '" + std::string(VORNAK_EXPORT_PROGRAM) + "' '" +
+                                file.string() + "' 2> '" + (folder_ / "err").string() + "' | head -n 2 > /dev/null\"";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(Read(folder_ / "err"), "");
+}
+
+} // namespace
+} // namespace vornak

@@ -1,0 +1,80 @@
+#include "decoding/frame_store.h"
+
+#include "support/sample_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace vornak {
+namespace {
+
+TEST(FrameStore, StartsEmpty)
+{
+    const FrameStore store;
+    EXPECT_EQ(store.FrameCount(), 0);
+    EXPECT_EQ(store.Frames(1), FrameRecord{});
+    EXPECT_EQ(store.Frames(100), FrameRecord{});
+}
+
+TEST(FrameStore, RecordsOutsideOneToHundredDoNotExist)
+{
+    const FrameStore store;
+    EXPECT_THROW(store.Frames(0), std::out_of_range);
+    EXPECT_THROW(store.Frames(101), std::out_of_range);
+}
+
+TEST(FrameStore, CountStopsAtCapacity)
+{
+    FrameStore store;
+    store.BeginLoad();
+    for (int i = 1; i <= kFrameCapacity; ++i)
+        ASSERT_NE(store.AddLine(), nullptr);
+    EXPECT_EQ(store.AddLine(), nullptr);
+    EXPECT_EQ(store.FrameCount(), kFrameCapacity);
+}
+
+TEST(FrameStore, NewLoadClearsEveryRecordOfTheLastOne)
+{
+    FrameStore store;
+    store.BeginLoad();
+    for (int i = 0; i < 3; ++i)
+        StoreBeaconLine(samples::kNormalisedTFrame, *store.AddLine());
+    store.BeginLoad();
+    store.AddLine();
+    EXPECT_EQ(store.FrameCount(), 1);
+    EXPECT_EQ(store.Frames(1), FrameRecord{});
+    EXPECT_EQ(store.Frames(3), FrameRecord{});
+}
+
+TEST(StoreBeaconLine, TFrameWritesRawTimeInstantAndValues)
+{
+    FrameRecord record;
+    StoreBeaconLine(samples::kNormalisedTFrame, record);
+    EXPECT_EQ(record.Raw, samples::kNormalisedTFrame);
+    EXPECT_EQ(record.Time, "2015-07-13 12:44:49");
+    ASSERT_TRUE(record.Instant);
+    EXPECT_DOUBLE_EQ(record.Values[4], 0.0199 * 174);
+}
+
+TEST(StoreBeaconLine, EFrameWritesRawAndUndecodedTimeOnly)
+{
+    FrameRecord record;
+    StoreBeaconLine(samples::kNormalisedEFrame, record);
+    EXPECT_EQ(record.Raw, samples::kNormalisedEFrame);
+    EXPECT_EQ(record.Time, "12AB34Z");
+    EXPECT_FALSE(record.Instant);
+    EXPECT_EQ(record.Values, (std::array<double, kChannelCount>{}));
+}
+
+TEST(StoreBeaconLine, OtherLineWritesNothing)
+{
+    FrameRecord record;
+    StoreBeaconLine("HELLO", record);
+    StoreBeaconLine(std::string(45, 'T'), record);
+    EXPECT_EQ(record, FrameRecord{});
+}
+
+} // namespace
+} // namespace vornak

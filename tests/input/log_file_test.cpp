@@ -1,0 +1,145 @@
+#include "input/log_file.h"
+
+#include "input/companion_file.h"
+#include "input/pasted_text.h"
+#include "support/sample_frames.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace vornak {
+namespace {
+
+using samples::kNormalisedTFrame;
+using samples::kReceivedTFrame;
+
+class LoadLogFileTest : public testing_files::TempFolder {
+protected:
+    FrameStore store_;
+};
+
+TEST_F(LoadLogFileTest, SingleFrameLogIsDecodedAndGetsCompanion)
+{
+    const auto log = Write("beacon.txt", std::string(kReceivedTFrame) + "\r\n");
+    const LogLoadResult result = LoadLogFile(store_, log);
+    EXPECT_EQ(result.Read, LogReadOutcome::Read);
+    EXPECT_EQ(result.Companion, CompanionOutcome::Written);
+    EXPECT_EQ(result.TotalLines, 1u);
+    EXPECT_EQ(store_.FrameCount(), 1);
+    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
+    EXPECT_EQ(Read(folder_ / "beacon.info"), CompanionFileText());
+}
+
+TEST_F(LoadLogFileTest, LogLineDecodesExactlyLikeThePastedLine)
+{
+    const std::string line = "qz9k/b t5a3b2c1 w3 ua tt twsn ae a5 f0 0f zn zn 5h 6t hm u s ss w6 5n tt";
+    LoadLogFile(store_, Write("beacon.txt", line));
+    FrameStore pasted;
+    ParsePastedText(pasted, line);
+    EXPECT_EQ(store_.Frames(1), pasted.Frames(1));
+}
+
+TEST_F(LoadLogFileTest, NonFrameLinesUseRecordNumbersAndStayEmpty)
+{
+    const std::string text = "12:34 " + std::string(kReceivedTFrame) + "\n" + std::string(kReceivedTFrame) +
+                             "\rnoise\r\n" + std::string(samples::kNormalisedEFrame) + "\n";
+    const LogLoadResult result = LoadLogFile(store_, Write("beacon.txt", text));
+    EXPECT_EQ(result.TotalLines, 4u);
+    EXPECT_EQ(store_.FrameCount(), 4);
+    // no colon cut for log lines: the clock time stays and the line is no frame
+    EXPECT_EQ(store_.Frames(1), FrameRecord{});
+    EXPECT_EQ(store_.Frames(2).Raw, kNormalisedTFrame);
+    EXPECT_EQ(store_.Frames(3), FrameRecord{});
+    EXPECT_EQ(store_.Frames(4).Time, "12AB34Z");
+}
+
+TEST_F(LoadLogFileTest, LoadClearsRecordsOfThePreviousLoad)
+{
+    ParsePastedText(store_, std::string(kReceivedTFrame) + "\n" + std::string(kReceivedTFrame));
+    LoadLogFile(store_, Write("beacon.txt", "noise\nnoise\n"));
+    EXPECT_EQ(store_.FrameCount(), 2);
+    EXPECT_EQ(store_.Frames(1), FrameRecord{});
+    EXPECT_EQ(store_.Frames(2), FrameRecord{});
+}
+
+TEST_F(LoadLogFileTest, EmptyLogGivesNoRecords)
+{
+    const LogLoadResult result = LoadLogFile(store_, Write("empty.txt", ""));
+    EXPECT_EQ(result.Read, LogReadOutcome::Read);
+    EXPECT_EQ(result.TotalLines, 0u);
+    EXPECT_EQ(store_.FrameCount(), 0);
+}
+
+TEST_F(LoadLogFileTest, OpeningTwiceRewritesTheSameCompanion)
+{
+    const auto log = Write("beacon.txt", std::string(kReceivedTFrame));
+    LoadLogFile(store_, log);
+    Write("beacon.info", "edited");
+    LoadLogFile(store_, log);
+    EXPECT_EQ(Read(folder_ / "beacon.info"), CompanionFileText());
+}
+
+TEST_F(LoadLogFileTest, LogNamedLikeItsCompanionIsNeverOverwritten)
+{
+    const std::string text = std::string(kReceivedTFrame) + "\r\n";
+    const auto log = Write("beacon.info", text);
+    const LogLoadResult result = LoadLogFile(store_, log);
+    EXPECT_EQ(result.Companion, CompanionOutcome::SameAsLog);
+    EXPECT_EQ(Read(log), text);
+    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
+}
+
+TEST_F(LoadLogFileTest, DotInFolderNameDoesNotCutThePath)
+{
+    const auto log = Write("v1.0/pass.2013.txt", std::string(kReceivedTFrame));
+    const LogLoadResult result = LoadLogFile(store_, log);
+    EXPECT_EQ(result.CompanionPath, folder_ / "v1.0" / "pass.info");
+    EXPECT_EQ(Read(folder_ / "v1.0" / "pass.info"), CompanionFileText());
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "v1.info"));
+}
+
+TEST_F(LoadLogFileTest, CompanionThatCannotBeWrittenDoesNotStopTheLoad)
+{
+    // A folder in the companion's place cannot be written even by root.
+    std::filesystem::create_directory(folder_ / "beacon.info");
+    const LogLoadResult result = LoadLogFile(store_, Write("beacon.txt", std::string(kReceivedTFrame)));
+    EXPECT_EQ(result.Companion, CompanionOutcome::CannotWrite);
+    EXPECT_EQ(result.CompanionError, std::errc::is_a_directory);
+    EXPECT_EQ(result.Read, LogReadOutcome::Read);
+    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
+}
+
+TEST_F(LoadLogFileTest, MissingLogOrFolderIsReportedAndWritesNoCompanion)
+{
+    ParsePastedText(store_, std::string(kReceivedTFrame));
+    struct Case {
+        std::filesystem::path Path;
+        std::errc Reason;
+    };
+    std::filesystem::create_directory(folder_ / "logs.d");
+    for (const Case& c : {Case{folder_ / "gone.txt", std::errc::no_such_file_or_directory},
+                          Case{folder_ / "logs.d", std::errc::is_a_directory}}) {
+        const LogLoadResult result = LoadLogFile(store_, c.Path);
+        EXPECT_EQ(result.Read, LogReadOutcome::CannotOpen) << c.Path;
+        EXPECT_EQ(result.ReadError, c.Reason) << c.Path;
+        EXPECT_EQ(result.Companion, CompanionOutcome::NotAttempted);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "gone.info"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "logs.info"));
+    // the store is left as it was
+    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
+}
+
+TEST_F(LoadLogFileTest, LongLogKeepsFirstHundredAndCountsEveryLine)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += std::string(kReceivedTFrame) + "\n";
+    const LogLoadResult result = LoadLogFile(store_, Write("long.txt", text));
+    EXPECT_EQ(result.TotalLines, 1000u);
+    EXPECT_EQ(store_.FrameCount(), 100);
+    EXPECT_EQ(store_.Frames(100).Raw, kNormalisedTFrame);
+}
+
+} // namespace
+} // namespace vornak
