@@ -2,11 +2,15 @@
 
 #include "decoding/frame_time.h"
 
+#include <algorithm>
+
 namespace vornak::exporter {
 
 void CsvWriter::Field(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool plain = std::none_of(text.begin(), text.end(),
+                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (plain) {
         out_.Append(text);
         return;
     }

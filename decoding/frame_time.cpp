@@ -80,7 +80,23 @@ std::string DateTimeText(FrameInstant instant)
 
 std::string IsoDateTimeText(FrameInstant instant)
 {
-    return Printed("%04d-%02u-%02uT%02u:%02u:%02uZ", ToCivil(instant));
+    const CivilTime t = ToCivil(instant);
+    if (t.Year < 0 || t.Year > 9999)
+        return Printed("%04d-%02u-%02uT%02u:%02u:%02uZ", t);
+    // By hand: the exporter writes one of these per frame, and printf was a
+    // large share of its time.
+    std::string text = "0000-00-00T00:00:00Z";
+    auto put = [&text](std::size_t at, unsigned value, std::size_t digits) {
+        for (std::size_t i = digits; i-- > 0; value /= 10)
+            text[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, static_cast<unsigned>(t.Year), 4);
+    put(5, t.Month, 2);
+    put(8, t.Day, 2);
+    put(11, t.Hour, 2);
+    put(14, t.Minute, 2);
+    put(17, t.Second, 2);
+    return text;
 }
 
 } // namespace vornak

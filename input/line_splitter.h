@@ -11,6 +11,17 @@ namespace vornak {
 // reads in bounded memory. A cut line can never be a frame.
 inline constexpr std::size_t kMaxLineBytes = 1 << 20;
 
+// The first CR or LF at or after `from`, or npos. (string_view::find_first_of
+// calls memchr once per byte here, which made it the slowest step of a read.)
+inline std::size_t FindLineBreak(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 struct SplitLine {
     std::string_view Text;
     bool Cut = false; // the line was longer than kMaxLineBytes and Text is its start
@@ -40,7 +51,7 @@ public:
                 begin = 1;
         }
         while (begin < chunk.size()) {
-            const std::size_t end = chunk.find_first_of("\r\n", begin);
+            const std::size_t end = FindLineBreak(chunk, begin);
             if (end == std::string_view::npos) {
                 Keep(chunk.substr(begin));
                 return;

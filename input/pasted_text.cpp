@@ -32,7 +32,7 @@ PasteSummary ParsePastedText(FrameStore& store, std::string_view text)
     std::string normalised;
     std::size_t begin = 0;
     for (;;) {
-        const std::size_t end = text.find_first_of("\r\n", begin);
+        const std::size_t end = FindLineBreak(text, begin);
         const std::string_view line = text.substr(begin, end == std::string_view::npos ? end : end - begin);
         ++summary.TotalLines;
         FrameRecord* record = store.AddLine();

@@ -1,0 +1,110 @@
+// Exporting a million-line beacon log against only reading and splitting it.
+// The goal: decoding and writing cost at most three times the bare read.
+//
+//   build/bench/bench_export [lines]
+#include "cli/csv_writer.h"
+#include "cli/jsonl_writer.h"
+#include "cli/log_export.h"
+#include "input/line_reader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace vornak;
+
+// Mostly telemetry frames as a receiver logs them, with E frames and noise between.
+std::filesystem::path GenerateLog(std::size_t lines)
+{
+    const auto path = std::filesystem::temp_directory_path() / "vornak-bench-export.txt";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::mt19937 random(42);
+    const char* digits = "0123456789ABCDEFTWUSHMZN";
+    std::string line;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const unsigned pick = random() % 20;
+        if (pick == 0) {
+            line = "QZ9K/B E" + std::to_string(1000000 + random() % 8999999) + " 0123456789ABCDEF0123456789AB";
+        } else if (pick == 1) {
+            line = "noise qrm de qf2hv";
+        } else {
+            line = "QZ9K/B T";
+            for (int field = 0; field < 45; ++field) {
+                line += digits[random() % 24];
+                if (field % 2 == 1)
+                    line += ' ';
+            }
+        }
+        line += "\r\n";
+        std::fwrite(line.data(), 1, line.size(), file);
+    }
+    std::fclose(file);
+    return path;
+}
+
+double MedianSeconds(int runs, const std::function<void()>& work)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        work();
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+void ReadAndSplit(const std::filesystem::path& log)
+{
+    std::FILE* in = std::fopen(log.c_str(), "rb");
+    std::size_t bytes = 0;
+    ReadLines(in, [&](const SplitLine& line) { bytes += line.Text.size(); });
+    std::fclose(in);
+    if (bytes == 0)
+        std::abort();
+}
+
+template <class Writer>
+void Export(const std::filesystem::path& log, bool framesOnly)
+{
+    std::FILE* in = std::fopen(log.c_str(), "rb");
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    exporter::OutputSink sink(out);
+    Writer writer(sink);
+    exporter::ExportOptions options;
+    options.FramesOnly = framesOnly;
+    exporter::ExportLog(in, options, writer, {});
+    std::fclose(out);
+    std::fclose(in);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
+    const auto log = GenerateLog(lines);
+    const double megabytes = static_cast<double>(std::filesystem::file_size(log)) / 1e6;
+    constexpr int kRuns = 7;
+
+    ReadAndSplit(log); // warm the page cache
+    const double read = MedianSeconds(kRuns, [&] { ReadAndSplit(log); });
+    const double csv = MedianSeconds(kRuns, [&] { Export<exporter::CsvWriter>(log, false); });
+    const double jsonl = MedianSeconds(kRuns, [&] { Export<exporter::JsonLinesWriter>(log, false); });
+
+    std::printf("log: %zu lines, %.1f MB (median of %d runs)\n", lines, megabytes, kRuns);
+    std::printf("%-28s %8.1f ms\n", "read and split", read * 1e3);
+    std::printf("%-28s %8.1f ms  %5.2fx read\n", "export --format csv", csv * 1e3, csv / read);
+    std::printf("%-28s %8.1f ms  %5.2fx read\n", "export --format jsonl", jsonl * 1e3, jsonl / read);
+    std::filesystem::remove(log);
+    return 0;
+}
