@@ -1,0 +1,64 @@
+#pragma once
+
+#include "twips.h"
+
+#include <array>
+#include <cstddef>
+
+namespace vornak::window {
+
+// Places of Form1's controls in twips, relative to their container.
+inline constexpr TwipRect kClientArea{0, 0, 10215, 9765};
+inline constexpr TwipRect kText8{120, 0, 9975, 1335};
+inline constexpr TwipRect kFrame2{120, 1440, 9975, 3135};
+inline constexpr TwipRect kLabel4{120, 2760, 5775, 255};
+inline constexpr TwipRect kLabel5{6840, 2640, 2775, 255};
+inline constexpr TwipRect kFrame1{120, 4680, 9975, 4335};
+inline constexpr TwipRect kMSChart1{120, 240, 9735, 3975};
+inline constexpr TwipRect kText7{120, 9240, 7575, 255};
+// The counter is wider than 735 twips so that "#100 / 100" fits in the sans face.
+inline constexpr TwipRect kText2{7920, 9240, 900, 285};
+inline constexpr TwipRect kHScroll1{8880, 9240, 1215, 375};
+
+// Channel rows inside Frame2: channels 0-8 in the left column, 9-17 in the right.
+inline constexpr int kRowsPerColumn = 9;
+inline constexpr int kFirstRowTop = 360;
+inline constexpr int kRowPitch = 240;
+
+struct RowColumn {
+    int OptionLeft;
+    int NameLeft;
+    int ValueLeft;
+    int UnitLeft;
+};
+
+// The value boxes are 120 twips wider than first drawn, and the unit labels
+// moved right by as much: "-61.10" and "65535" need that room in the sans face.
+inline constexpr std::array<RowColumn, 2> kRowColumns{{
+    {120, 480, 2040, 2760},
+    {3480, 3840, 5400, 6120},
+}};
+
+inline constexpr int kOptionWidth = 255, kOptionHeight = 255;
+inline constexpr int kNameWidth = 1455, kNameHeight = 255;
+inline constexpr int kValueWidth = 615, kValueHeight = 285;
+inline constexpr int kUnitWidth = 375, kUnitHeight = 255;
+
+inline constexpr int kFlagLeft = 6840, kFlagWidth = 2895, kFlagHeight = 255;
+
+constexpr int RowTop(std::size_t channel)
+{
+    return kFirstRowTop + kRowPitch * static_cast<int>(channel % kRowsPerColumn);
+}
+
+constexpr const RowColumn& ColumnOf(std::size_t channel)
+{
+    return kRowColumns[channel / kRowsPerColumn];
+}
+
+constexpr TwipRect FlagPlace(int bit)
+{
+    return {kFlagLeft, kFirstRowTop + kRowPitch * bit, kFlagWidth, kFlagHeight};
+}
+
+} // namespace vornak::window

@@ -1,0 +1,38 @@
+#include "value_text.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vornak::window {
+
+QString IntegerPartText(double value)
+{
+    // Decoded values are 32-bit field readings; anything else is no reading at all.
+    if (!std::isfinite(value) || std::abs(value) > 9.0e15)
+        return QStringLiteral("0");
+    return QString::number(static_cast<qlonglong>(std::floor(value)));
+}
+
+QString TwoDecimalsText(double value, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    // A tiny negative rounds to zero, and "-0.00" would read as a reading below zero.
+    if (std::abs(value) < 0.005)
+        value = 0.0;
+    return plain.toString(value, 'f', 2);
+}
+
+QString ValueText(std::size_t channel, double value, const QLocale& locale)
+{
+    switch (Channels.at(channel).Display) {
+    case DisplayClass::TwoDecimals:
+        return TwoDecimalsText(value, locale);
+    case DisplayClass::Integer:
+    case DisplayClass::IntegerAndFlags:
+        break;
+    }
+    return IntegerPartText(value);
+}
+
+} // namespace vornak::window
