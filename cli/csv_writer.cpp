@@ -35,20 +35,21 @@ void CsvWriter::Begin()
 
 void CsvWriter::Write(const ExportRow& row)
 {
-    AppendNumber(out_, row.Line);
+    std::array<char, 20> digits;
+    out_.Append(CountText(row.Line, digits));
     out_.Append(',');
     out_.Append(KindText(row.Kind));
     out_.Append(',');
     Field(row.Raw);
     out_.Append(',');
     if (row.Instant)
-        out_.Append(IsoDateTimeText(*row.Instant));
+        out_.Append(IsoText(IsoDateTimeChars(*row.Instant)));
     else
         Field(row.ReceivedTime);
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
         out_.Append(',');
         if (row.Values != nullptr)
-            AppendNumber(out_, (*row.Values)[channel]);
+            out_.Append(numbers_.Of((*row.Values)[channel]));
     }
     out_.Append('\n');
 }

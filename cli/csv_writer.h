@@ -1,5 +1,6 @@
 #pragma once
 
+#include "number_text.h"
 #include "record_writer.h"
 
 namespace vornak::exporter {
@@ -16,6 +17,7 @@ public:
 private:
     void Field(std::string_view text);
     OutputSink& out_;
+    NumberText numbers_;
 };
 
 } // namespace vornak::exporter

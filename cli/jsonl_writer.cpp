@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace vornak::exporter {
 
 std::string SnakeCaseKey(std::string_view channelName)
@@ -31,14 +33,24 @@ JsonLinesWriter::JsonLinesWriter(OutputSink& out) : out_(out)
 
 void JsonLinesWriter::String(std::string_view text)
 {
-    // The library does the escaping and the replacement of invalid UTF-8.
+    // Beacon lines are nearly always printable ASCII, which needs no escaping.
+    const bool plain = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (plain) {
+        out_.Append('"');
+        out_.Append(text);
+        out_.Append('"');
+        return;
+    }
+    // Anything else goes through the library: escaping, and invalid UTF-8 replaced.
     out_.Append(nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void JsonLinesWriter::Write(const ExportRow& row)
 {
     out_.Append("{\"line\":");
-    AppendNumber(out_, row.Line);
+    std::array<char, 20> digits;
+    out_.Append(CountText(row.Line, digits));
     out_.Append(",\"kind\":\"");
     out_.Append(KindText(row.Kind));
     out_.Append("\",\"raw\":");
@@ -46,7 +58,7 @@ void JsonLinesWriter::Write(const ExportRow& row)
     out_.Append(",\"time\":");
     if (row.Instant) {
         out_.Append('"');
-        out_.Append(IsoDateTimeText(*row.Instant));
+        out_.Append(IsoText(IsoDateTimeChars(*row.Instant)));
         out_.Append('"');
     } else if (row.Kind == LineKind::EFrame) {
         String(row.ReceivedTime);
@@ -56,7 +68,7 @@ void JsonLinesWriter::Write(const ExportRow& row)
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
         out_.Append(keys_[channel]);
         if (row.Values != nullptr)
-            AppendNumber(out_, (*row.Values)[channel]);
+            out_.Append(numbers_.Of((*row.Values)[channel]));
         else
             out_.Append("null");
     }

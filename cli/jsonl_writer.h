@@ -1,5 +1,6 @@
 #pragma once
 
+#include "number_text.h"
 #include "record_writer.h"
 
 #include <array>
@@ -20,6 +21,7 @@ public:
 private:
     void String(std::string_view text);
     OutputSink& out_;
+    NumberText numbers_;
     std::array<std::string, kChannelCount> keys_; // ,"main_bus_voltage":
 };
 

@@ -19,9 +19,10 @@ inline constexpr std::size_t kLeadingColumns = 4;
 
 std::string_view KindText(LineKind kind); // "T", "E" or "other"
 
-// Shortest decimal text that reads back to the same double, with a dot
-// whatever the locale.
-void AppendNumber(OutputSink& out, double value);
-void AppendNumber(OutputSink& out, std::uint64_t value);
+// 2012-07-13T11:01:20Z
+inline std::string_view IsoText(const std::array<char, 20>& chars)
+{
+    return {chars.data(), chars.size()};
+}
 
 } // namespace vornak::exporter

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <limits>
-#include <string>
 
 namespace vornak {
 namespace {
@@ -12,8 +11,8 @@ struct CutLetter {
     char Digit;
 };
 
-// The Morse cut numbers the beacon uses. 5 and 6 have none: their cut forms
-// would clash with hexadecimal letters or be no shorter.
+// The Morse cut numbers the beacon uses; 5 and 6 are always sent as digits.
+// The letters A-F are hexadecimal digits and never cut numbers.
 constexpr std::array<CutLetter, 8> kCutLetters{{
     {'T', '0'}, {'W', '1'}, {'U', '2'}, {'S', '3'},
     {'H', '4'}, {'M', '7'}, {'Z', '8'}, {'N', '9'},
@@ -24,30 +23,53 @@ constexpr char UpperAscii(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Upper-cases and replaces cut letters in one table lookup per byte.
-constexpr std::array<char, 256> MakeFieldTranslation()
+constexpr std::int8_t kNotADigit = -1;
+using DigitTable = std::array<std::int8_t, 256>;
+
+constexpr DigitTable MakeHexDigits()
 {
-    std::array<char, 256> table{};
-    for (int i = 0; i < 256; ++i)
-        table[static_cast<std::size_t>(i)] = UpperAscii(static_cast<char>(i));
-    for (const CutLetter& cut : kCutLetters) {
-        table[static_cast<unsigned char>(cut.Letter)] = cut.Digit;
-        table[static_cast<unsigned char>(cut.Letter - 'A' + 'a')] = cut.Digit;
+    DigitTable table{};
+    table.fill(kNotADigit);
+    for (int d = 0; d < 10; ++d)
+        table['0' + d] = static_cast<std::int8_t>(d);
+    for (int d = 0; d < 6; ++d) {
+        table['A' + d] = static_cast<std::int8_t>(10 + d);
+        table['a' + d] = static_cast<std::int8_t>(10 + d);
     }
     return table;
 }
 
-constexpr std::array<char, 256> kFieldTranslation = MakeFieldTranslation();
-
-constexpr int HexDigitValue(char c)
+// Hex digits plus the cut letters in either case: substituting the letters
+// and then reading hex comes down to one lookup per character.
+constexpr DigitTable MakeFieldDigits()
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    DigitTable table = MakeHexDigits();
+    for (const CutLetter& cut : kCutLetters) {
+        const auto digit = static_cast<std::int8_t>(cut.Digit - '0');
+        table[static_cast<unsigned char>(cut.Letter)] = digit;
+        table[static_cast<unsigned char>(UpperAscii(cut.Letter) - 'A' + 'a')] = digit;
+    }
+    return table;
+}
+
+constexpr DigitTable kHexDigits = MakeHexDigits();
+constexpr DigitTable kFieldDigits = MakeFieldDigits();
+
+// The leading run of digits; 0 when it is empty or does not fit a signed
+// 32-bit integer.
+std::int32_t ReadDigitRun(std::string_view text, const DigitTable& digits)
+{
+    constexpr std::uint64_t kMax = std::numeric_limits<std::int32_t>::max();
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const std::int8_t digit = digits[static_cast<unsigned char>(c)];
+        if (digit == kNotADigit)
+            break;
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+        if (value > kMax)
+            return 0;
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace
@@ -60,34 +82,17 @@ std::int32_t HexTextToLong(std::string_view text)
         if ((first == '0' && second == 'X') || (first == '&' && second == 'H'))
             text.remove_prefix(2);
     }
-
-    constexpr std::uint64_t kMax = std::numeric_limits<std::int32_t>::max();
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        const int digit = HexDigitValue(c);
-        if (digit < 0)
-            break;
-        value = value * 16 + static_cast<std::uint64_t>(digit);
-        if (value > kMax)
-            return 0;
-    }
-    return static_cast<std::int32_t>(value);
+    return ReadDigitRun(text, kHexDigits);
 }
 
 double CutFieldValue(std::string_view text)
 {
-    // Frame fields are at most seven characters; longer text takes the slow path.
-    constexpr std::size_t kInline = 16;
-    if (text.size() <= kInline) {
-        std::array<char, kInline> buffer{};
-        for (std::size_t i = 0; i < text.size(); ++i)
-            buffer[i] = kFieldTranslation[static_cast<unsigned char>(text[i])];
-        return HexTextToLong(std::string_view(buffer.data(), text.size()));
-    }
-    std::string translated(text);
-    for (char& c : translated)
-        c = kFieldTranslation[static_cast<unsigned char>(c)];
-    return HexTextToLong(translated);
+    // After substitution T is 0 and H is 4: a "0X" prefix can come from "TX",
+    // and an "&H" prefix can no longer occur.
+    if (text.size() >= 2 && kFieldDigits[static_cast<unsigned char>(text[0])] == 0 &&
+        UpperAscii(text[1]) == 'X')
+        text.remove_prefix(2);
+    return ReadDigitRun(text, kFieldDigits);
 }
 
 } // namespace vornak

@@ -1,5 +1,6 @@
 #include "frame_time.h"
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cmath>
@@ -78,25 +79,29 @@ std::string DateTimeText(FrameInstant instant)
     return std::string(text.data(), length);
 }
 
-std::string IsoDateTimeText(FrameInstant instant)
+std::array<char, 20> IsoDateTimeChars(FrameInstant instant)
 {
     const CivilTime t = ToCivil(instant);
-    if (t.Year < 0 || t.Year > 9999)
-        return Printed("%04d-%02u-%02uT%02u:%02u:%02uZ", t);
-    // By hand: the exporter writes one of these per frame, and printf was a
-    // large share of its time.
-    std::string text = "0000-00-00T00:00:00Z";
+    // By hand: printf was a large share of the exporter's time.
+    std::array<char, 20> text{'0', '0', '0', '0', '-', '0', '0', '-', '0', '0',
+                              'T', '0', '0', ':', '0', '0', ':', '0', '0', 'Z'};
     auto put = [&text](std::size_t at, unsigned value, std::size_t digits) {
         for (std::size_t i = digits; i-- > 0; value /= 10)
             text[at + i] = static_cast<char>('0' + value % 10);
     };
-    put(0, static_cast<unsigned>(t.Year), 4);
+    put(0, static_cast<unsigned>(std::clamp(t.Year, 0, 9999)), 4);
     put(5, t.Month, 2);
     put(8, t.Day, 2);
     put(11, t.Hour, 2);
     put(14, t.Minute, 2);
     put(17, t.Second, 2);
     return text;
+}
+
+std::string IsoDateTimeText(FrameInstant instant)
+{
+    const std::array<char, 20> text = IsoDateTimeChars(instant);
+    return std::string(text.data(), text.size());
 }
 
 } // namespace vornak

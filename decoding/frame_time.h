@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -23,5 +24,9 @@ std::string DateTimeText(FrameInstant instant);
 
 // 2012-07-13T11:01:20Z, for files and scripts.
 std::string IsoDateTimeText(FrameInstant instant);
+
+// The same into a fixed buffer, for writers that emit one per line. Years
+// outside 0000-9999 are clamped there; no beacon time comes near them.
+std::array<char, 20> IsoDateTimeChars(FrameInstant instant);
 
 } // namespace vornak
