@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <map>
+#include <string>
 
 namespace vornak::exporter {
 
@@ -13,10 +13,10 @@ int ParseExportOptions(int argc, char** argv, ExportOptions& options)
     app.set_version_flag("--version", "vornak-export " VORNAK_VERSION);
     app.failure_message(CLI::FailureMessage::help);
 
-    const std::map<std::string, Format> formats{{"csv", Format::Csv}, {"jsonl", Format::JsonLines}};
-    app.add_option("--format", options.OutputFormat, "Output format: csv (default) or jsonl")
-        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
-        ->default_str("csv");
+    std::string format = "csv";
+    app.add_option("--format", format, "Output format")
+        ->check(CLI::IsMember({"csv", "jsonl"}))
+        ->capture_default_str();
     app.add_flag("--frames-only", options.FramesOnly, "Write only telemetry (T) and short (E) frames");
     app.add_flag("--cut-at-callsign", options.CutAtCallSign,
                  "Drop text ahead of the call sign on lines with a colon (receiver logs with a clock time)");
@@ -28,6 +28,7 @@ int ParseExportOptions(int argc, char** argv, ExportOptions& options)
         const int status = app.exit(error);
         return status == 0 ? 0 : 2;
     }
+    options.OutputFormat = format == "jsonl" ? Format::JsonLines : Format::Csv;
     return -1;
 }
 
