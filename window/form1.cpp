@@ -4,6 +4,7 @@
 #include "dropped_log.h"
 #include "form1_layout.h"
 #include "info_dialog.h"
+#include "input_box_text.h"
 #include "input/log_file.h"
 #include "input/pasted_text.h"
 #include "load_messages.h"
@@ -342,9 +343,10 @@ void Form1::RefreshAfterLoad()
 
 void Form1::Text8Change()
 {
-    // One conversion of the whole box per keystroke; the parse works on bytes.
-    const QByteArray text = text8_->toPlainText().toUtf8();
-    const PasteSummary summary = ParsePastedText(store_, std::string_view(text.constData(), text.size()));
+    // One conversion per keystroke, of no more lines than the store keeps.
+    const InputBoxText box = ReadInputBox(*text8_->document(), kFrameCapacity);
+    PasteSummary summary = ParsePastedText(store_, std::string_view(box.Utf8.constData(), box.Utf8.size()));
+    summary.TotalLines += box.LinesBeyond;
     RefreshAfterLoad();
     ShowLoadMessage(PasteMessage(summary));
 }

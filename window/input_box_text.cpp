@@ -1,0 +1,37 @@
+#include "input_box_text.h"
+
+#include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace vornak::window {
+
+InputBoxText ReadInputBox(const QTextDocument& document, int headLines)
+{
+    InputBoxText result;
+    const int paragraphs = document.blockCount();
+    if (paragraphs <= headLines) {
+        result.Utf8 = document.toPlainText().toUtf8();
+        return result;
+    }
+
+    // The box keeps CR LF, LF and CR as paragraph breaks; toPlainText() would
+    // give them as LF, a soft line break as LF too and a no-break space as a
+    // blank. The head is built the same way.
+    QString head;
+    QTextBlock block = document.begin();
+    for (int i = 0; i < headLines && block.isValid(); ++i, block = block.next()) {
+        if (i > 0)
+            head += QLatin1Char('\n');
+        head += block.text();
+    }
+    head.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    head.replace(QChar::Nbsp, QLatin1Char(' '));
+    result.Utf8 = head.toUtf8();
+    // Soft line breaks after the head are not counted: they only change the
+    // number in the "first 100 of N lines" message.
+    result.LinesBeyond = static_cast<std::uint64_t>(paragraphs - headLines);
+    return result;
+}
+
+} // namespace vornak::window

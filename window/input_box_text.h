@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+class QTextDocument;
+
+namespace vornak::window {
+
+// What the decoder needs of the input box: its text as UTF-8, line ends as
+// LF. Only the first `headLines` paragraphs are converted when there are
+// more, since the store keeps no more lines than that; the others are only
+// counted, so that a keystroke in a box of 100,000 lines stays cheap.
+struct InputBoxText {
+    QByteArray Utf8;
+    std::uint64_t LinesBeyond = 0; // paragraphs after those in Utf8
+};
+
+InputBoxText ReadInputBox(const QTextDocument& document, int headLines);
+
+} // namespace vornak::window
