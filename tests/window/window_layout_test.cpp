@@ -125,11 +125,11 @@ private slots:
             QVERIFY(Fits(probe.Label2(i), probe.Label2(i)->text()));
         // The widest texts each box can receive from a decoded frame.
         const QFontMetrics valueMetrics(probe.Text1(0)->font());
-        for (const QString& value : {"-61.10", "120.94", "65535", "-32768", "255", "153.00"})
+        for (const QString& value : QStringList{"-61.10", "120.94", "65535", "-32768", "255", "153.00"})
             QVERIFY2(valueMetrics.horizontalAdvance(value) <= LineEditTextWidth(probe.Text1(10)), qPrintable(value));
         QVERIFY(QFontMetrics(probe.Text2()->font()).horizontalAdvance(QStringLiteral("#100 / 100")) <=
                 LineEditTextWidth(probe.Text2()));
-        for (const QString& flag : {"Batt A discharging = FAULT", "CDHS BSW state = FAULT", "3V3 B regulator = FAULT"})
+        for (const QString& flag : QStringList{"Batt A discharging = FAULT", "CDHS BSW state = FAULT", "3V3 B regulator = FAULT"})
             QVERIFY2(Fits(probe.Label3(0), flag), qPrintable(flag));
         QVERIFY(Fits(probe.Label5(), QStringLiteral("2015-07-13 12:45:21")));
         QVERIFY(Fits(probe.Label4(), QStringLiteral("T5A3B2D1TUTTTTTTTWB40FF0A5ZSZHTTFFTUWS1ATWNNTT")));
