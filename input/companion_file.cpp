@@ -22,6 +22,15 @@ std::filesystem::path CompanionPathFor(const std::filesystem::path& log)
 
 std::error_code WriteCompanionFile(const std::filesystem::path& path)
 {
+    // Opening for writing would follow a link to wherever it points, or empty
+    // a file shared with another folder: only a plain file of our own is written.
+    std::error_code ignored;
+    const auto status = std::filesystem::symlink_status(path, ignored);
+    if (std::filesystem::is_symlink(status))
+        return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    if (std::filesystem::is_regular_file(status) && std::filesystem::hard_link_count(path, ignored) > 1)
+        return std::make_error_code(std::errc::file_exists);
+
     auto reason = [] { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); };
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "wb");

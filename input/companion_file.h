@@ -18,7 +18,8 @@ std::string_view CompanionFileText();
 // never count.
 std::filesystem::path CompanionPathFor(const std::filesystem::path& log);
 
-// Creates or overwrites the companion file at `path`.
+// Creates or overwrites the companion file at `path`. A symbolic link or a
+// file with other hard links in its place is left alone and reported.
 std::error_code WriteCompanionFile(const std::filesystem::path& path);
 
 } // namespace vornak

@@ -216,8 +216,6 @@ TEST_F(LogNamedLikeCompanion, LogChosenThroughASymlinkKeepsTheLog)
 
 // A link in the companion's place that leads out of the log's folder: writing
 // through it would change a file the user never chose.
-// DISABLED: the companion is opened with fopen("wb"), which follows the link,
-// truncating (or creating) the file it points at; re-enable once it is not.
 struct OutsideLinkCase {
     std::string Name;
     bool TargetExists;
@@ -227,7 +225,7 @@ std::ostream& operator<<(std::ostream& out, const OutsideLinkCase& c) { return o
 
 class CompanionLinkOutOfFolder : public hostile::ParamTempFolder<OutsideLinkCase> {};
 
-TEST_P(CompanionLinkOutOfFolder, DISABLED_NothingOutsideTheLogsFolderIsWritten)
+TEST_P(CompanionLinkOutOfFolder, NothingOutsideTheLogsFolderIsWritten)
 {
     const auto log = Write("logs/beacon.txt", kLog);
     fs::create_directories(folder_ / "elsewhere");
@@ -249,6 +247,21 @@ TEST_P(CompanionLinkOutOfFolder, DISABLED_NothingOutsideTheLogsFolderIsWritten)
         EXPECT_EQ(result.Companion, CompanionOutcome::CannotWrite);
         EXPECT_TRUE(result.CompanionError);
     }
+}
+
+TEST_F(LogNamedLikeCompanion, HardLinkToAFileElsewhereInCompanionsPlaceIsNotWritten)
+{
+    const auto log = Write("logs/beacon.txt", kLog);
+    const auto notes = Write("elsewhere/notes.txt", "keep me\n");
+    fs::create_hard_link(notes, folder_ / "logs" / "beacon.info");
+
+    FrameStore store;
+    const LogLoadResult result = LoadLogFile(store, log);
+
+    EXPECT_EQ(result.Read, LogReadOutcome::Read);
+    EXPECT_EQ(result.Companion, CompanionOutcome::CannotWrite);
+    EXPECT_EQ(Read(notes), "keep me\n");
+    EXPECT_EQ(Read(log), kLog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, CompanionLinkOutOfFolder,

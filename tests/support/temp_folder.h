@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,9 +19,11 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("vornak-") + info->test_suite_name() + "-" + info->name() + "-" +
-                   std::to_string(::getpid()));
+        std::string name = std::string("vornak-") + info->test_suite_name() + "-" + info->name() + "-" +
+                           std::to_string(::getpid());
+        // Parameterised tests have a '/' in their names.
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
