@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake
-    qt6-base-dev qt6-charts-dev libgl-dev fonts-liberation
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-liberation
     libcli11-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release mode and prints every figure the README reports.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORNAK_TESTS=OFF -DVORNAK_BENCH=ON >/dev/null
+cmake --build build-bench -j"$(nproc)"
+
+echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+echo "== exporter against reading and splitting the same log"
+build-bench/bench/bench_export
+echo "== one keystroke's full refresh"
+QT_QPA_PLATFORM=offscreen build-bench/bench/window/bench_keystroke
+echo "== start-up to the first painted window"
+if [ -n "${DISPLAY:-}" ]; then
+    build-bench/bench/window/bench_startup
+else
+    xvfb-run -a build-bench/bench/window/bench_startup
+fi
