@@ -120,6 +120,7 @@ Form1::Form1(QWidget* parent)
     message_ = new QLabel(statusBar());
     message_->setObjectName(QStringLiteral("LoadMessage"));
     message_->setFont(SansFont(8.25));
+    message_->setTextFormat(Qt::PlainText);
     message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(message_, 1);
     statusBar()->setSizeGripEnabled(false);
@@ -178,13 +179,21 @@ void Form1::BuildControls(QWidget* client)
     label4_ = Place(new QLabel(frame2_), QStringLiteral("Label4"), kLabel4, plain);
     SetColour(label4_, QPalette::WindowText, BgrColour(kRawLineText));
     label5_ = Place(new QLabel(frame2_), QStringLiteral("Label5"), kLabel5, SansFont(12.0, true));
+    // Received text is shown as it came: "<b>" in a line is not markup.
+    for (QLabel* label : {label4_, label5_})
+        label->setTextFormat(Qt::PlainText);
 
     frame1_ = Place(new QGroupBox(client), QStringLiteral("Frame1"), kFrame1, SansFont(9.75, true));
     chart_ = Place(new ChannelChart(frame1_), QStringLiteral("MSChart1"), kMSChart1, plain);
     chart_->setToolTip(tr("graphical value"));
+    // A log dropped anywhere on the window opens it: these would take the drop
+    // for themselves (the path box would paste the file's address).
+    for (QWidget* widget : std::initializer_list<QWidget*>{chart_, chart_->viewport()})
+        widget->setAcceptDrops(false);
 
     text7_ = Place(new QLineEdit(client), QStringLiteral("Text7"), kText7, plain);
     MakeStripBox(text7_);
+    text7_->setAcceptDrops(false);
     text2_ = Place(new QLineEdit(client), QStringLiteral("Text2"), kText2, plain);
     MakeStripBox(text2_);
     text2_->setReadOnly(true);
@@ -363,6 +372,8 @@ void Form1::OpenLogCommand()
 
 void Form1::OpenLog(const QString& path)
 {
+    // What the last load reported no longer holds once another is chosen.
+    ShowLoadMessage(QString());
     InitChannels();
     text7_->setText(path);
     if (!path.isEmpty())

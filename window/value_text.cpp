@@ -15,12 +15,16 @@ QString IntegerPartText(double value)
 
 QString TwoDecimalsText(double value, const QLocale& locale)
 {
-    QLocale plain = locale;
-    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     // A tiny negative rounds to zero, and "-0.00" would read as a reading below zero.
     if (std::abs(value) < 0.005)
         value = 0.0;
-    return plain.toString(value, 'f', 2);
+    // Only the decimal separator follows the locale: digits and minus sign stay
+    // ASCII, so every value box reads alike whatever the language.
+    QString text = QString::number(value, 'f', 2);
+    const int point = text.lastIndexOf(QLatin1Char('.'));
+    if (point >= 0)
+        text.replace(point, 1, locale.decimalPoint());
+    return text;
 }
 
 QString ValueText(std::size_t channel, double value, const QLocale& locale)

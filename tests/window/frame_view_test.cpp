@@ -15,6 +15,8 @@ private slots:
         Form1Probe probe(form);
         QVERIFY(!probe.HScroll1()->isEnabled());
         QCOMPARE(probe.HScroll1()->value(), 1);
+        QCOMPARE(probe.HScroll1()->minimum(), 1);
+        QCOMPARE(probe.HScroll1()->maximum(), 32767);
         probe.Paste(sample::kFrame1);
         QVERIFY(probe.HScroll1()->isEnabled());
         probe.Paste(QString());

@@ -41,7 +41,8 @@ private slots:
     {
         QTextDocument document;
         document.setPlainText(QStringLiteral("x\u2028y\u00a0z\r\nw"));
-        QCOMPARE(ReadInputBox(document, 100).Utf8, document.toPlainText().toUtf8());
+        // Paragraphs and soft breaks become LF; a no-break space becomes a blank.
+        QCOMPARE(ReadInputBox(document, 100).Utf8, QByteArray("x\ny z\nw"));
     }
 };
 

@@ -176,6 +176,28 @@ private slots:
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("dropped.info"))));
     }
 
+    void droppingOnTheChartOrThePathBoxOpensTheLogToo()
+    {
+        QTemporaryDir folder;
+        const QString log = folder.filePath(QStringLiteral("dropped.txt"));
+        WriteFile(log, sample::kThreeFrames.toUtf8());
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(log)});
+
+        Form1 form;
+        Form1Probe probe(form);
+        for (QWidget* target : {probe.Chart()->viewport(), static_cast<QWidget*>(probe.Text7())}) {
+            probe.Paste(sample::kFrame2);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            QVERIFY2(enter.isAccepted(), qPrintable(target->objectName()));
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &drop);
+            QCOMPARE(probe.Text7()->text(), log); // the path, not the file's address pasted
+            QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 3"));
+        }
+    }
+
     void shortcutsOpenAndExit()
     {
         Form1 form;

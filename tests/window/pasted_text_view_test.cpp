@@ -99,6 +99,17 @@ private slots:
         QVERIFY(shown.endsWith(QChar(0x2026)));
     }
 
+    void receivedTextIsNeverTakenForMarkup()
+    {
+        Form1 form;
+        Form1Probe probe(form);
+        probe.Paste(QStringLiteral("<b>hello</b>"));
+        QCOMPARE(probe.Label4()->text(), QStringLiteral("<B>HELLO</B>"));
+        QCOMPARE(probe.Label4()->textFormat(), Qt::PlainText);
+        QCOMPARE(probe.Label5()->textFormat(), Qt::PlainText);
+        QCOMPARE(probe.LoadMessage()->textFormat(), Qt::PlainText);
+    }
+
     void twoDecimalsFollowTheUserLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

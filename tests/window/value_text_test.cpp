@@ -25,6 +25,10 @@ private slots:
         QTest::newRow("tiny negative is zero") << -0.001 << c << "0.00";
         QTest::newRow("german comma") << 3.4626 << german << "3,46";
         QTest::newRow("german no grouping") << 1234.5 << german << "1234,50";
+        // Only the separator is the locale's: no typographic minus, no native digits.
+        QTest::newRow("swedish minus") << -61.1 << QLocale(QLocale::Swedish, QLocale::Sweden) << "-61,10";
+        QTest::newRow("arabic digits stay ASCII")
+            << 3.4626 << QLocale(QLocale::Arabic, QLocale::Egypt) << QString::fromUtf8("3\u066B46");
     }
     void twoDecimalsUseTheLocaleSeparatorWithoutGrouping()
     {
