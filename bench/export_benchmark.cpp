@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -73,6 +74,18 @@ void ReadAndSplit(const std::filesystem::path& log)
         std::abort();
 }
 
+// For context: the usual way to read lines in C++.
+void GetlineLoop(const std::filesystem::path& log)
+{
+    std::ifstream in(log, std::ios::binary);
+    std::string line;
+    std::size_t bytes = 0;
+    while (std::getline(in, line))
+        bytes += line.size();
+    if (bytes == 0)
+        std::abort();
+}
+
 template <class Writer>
 void Export(const std::filesystem::path& log, bool framesOnly)
 {
@@ -98,11 +111,14 @@ int main(int argc, char** argv)
 
     ReadAndSplit(log); // warm the page cache
     const double read = MedianSeconds(kRuns, [&] { ReadAndSplit(log); });
+    const double getline = MedianSeconds(kRuns, [&] { GetlineLoop(log); });
     const double csv = MedianSeconds(kRuns, [&] { Export<exporter::CsvWriter>(log, false); });
     const double jsonl = MedianSeconds(kRuns, [&] { Export<exporter::JsonLinesWriter>(log, false); });
 
     std::printf("log: %zu lines, %.1f MB (median of %d runs)\n", lines, megabytes, kRuns);
     std::printf("%-28s %8.1f ms\n", "read and split", read * 1e3);
+    std::printf("%-28s %8.1f ms  %5.2fx read  (context only)\n", "std::getline loop", getline * 1e3,
+                getline / read);
     std::printf("%-28s %8.1f ms  %5.2fx read\n", "export --format csv", csv * 1e3, csv / read);
     std::printf("%-28s %8.1f ms  %5.2fx read\n", "export --format jsonl", jsonl * 1e3, jsonl / read);
     std::filesystem::remove(log);

@@ -16,6 +16,7 @@ namespace vornak::exporter {
 class NumberText {
 public:
     NumberText();
+    // Valid until the next call.
     std::string_view Of(double value);
 
 private:
@@ -25,6 +26,7 @@ private:
         std::array<char, 31> Text{};
     };
     std::vector<Entry> cache_;
+    std::array<char, 12> whole_{};
 };
 
 // Plain decimal digits of a count.

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# normal build, then the core, reader and exporter tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +12,8 @@ cmake --build build-tests -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-tests --output-on-failure -j"$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORNAK_SANITIZE=address,undefined \
-    -DVORNAK_WINDOW=OFF -DVORNAK_BENCH=OFF -DVORNAK_TESTS=ON >/dev/null
+    -DVORNAK_BENCH=OFF -DVORNAK_TESTS=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer_suppressions.txt" QT_QPA_PLATFORM=offscreen \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
