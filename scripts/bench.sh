@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORNAK_TESTS=OFF -DVORNAK_BENCH=ON >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORNAK_WINDOW=ON -DVORNAK_TESTS=OFF -DVORNAK_BENCH=ON >/dev/null
 cmake --build build-bench -j"$(nproc)"
 
 echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"

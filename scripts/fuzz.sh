@@ -12,6 +12,8 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 
+# libFuzzer comes with clang's runtime libraries.
+bash "$root/scripts/setup.sh" clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DVORNAK_FUZZ=ON -DVORNAK_WINDOW=OFF \
     -DVORNAK_TESTS=OFF -DVORNAK_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_pasted_text fuzz_log_file fuzz_line_splitter fuzz_export
