@@ -8,6 +8,7 @@
 #include "input/log_file.h"
 #include "input/pasted_text.h"
 #include "load_messages.h"
+#include "qt_text.h"
 #include "raw_line_text.h"
 #include "status_flags.h"
 #include "value_text.h"
@@ -52,11 +53,6 @@ QString Indexed(const char* name, std::size_t index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-QString FromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 template <typename Widget>
 Widget* Place(Widget* widget, const QString& name, TwipRect place, const QFont& font)
 {
@@ -64,13 +60,6 @@ Widget* Place(Widget* widget, const QString& name, TwipRect place, const QFont& 
     widget->setGeometry(ToPixels(place));
     widget->setFont(font);
     return widget;
-}
-
-void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
 }
 
 // A borderless text box on the button face, as in the strip at the bottom.
@@ -166,7 +155,7 @@ void Form1::BuildControls(QWidget* client)
 
     text8_ = Place(new QPlainTextEdit(client), QStringLiteral("Text8"), kText8, MonoFont(9.0));
     text8_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SetColour(text8_, QPalette::Base, BgrColour(kInputBoxBackground));
+    SetColour(text8_, QPalette::Base, kInputBoxBackground);
     text8_->viewport()->installEventFilter(this);
     connect(text8_, &QPlainTextEdit::textChanged, this, &Form1::Text8Change);
 
@@ -177,7 +166,7 @@ void Form1::BuildControls(QWidget* client)
             Place(new QLabel(frame2_), Indexed("Label3", static_cast<std::size_t>(bit)), FlagPlace(bit), plain);
     }
     label4_ = Place(new QLabel(frame2_), QStringLiteral("Label4"), kLabel4, plain);
-    SetColour(label4_, QPalette::WindowText, BgrColour(kRawLineText));
+    SetColour(label4_, QPalette::WindowText, kRawLineText);
     label5_ = Place(new QLabel(frame2_), QStringLiteral("Label5"), kLabel5, SansFont(12.0, true));
     // Received text is shown as it came: "<b>" in a line is not markup.
     for (QLabel* label : {label4_, label5_})
@@ -226,7 +215,7 @@ void Form1::BuildChannelRows()
                           {column.ValueLeft, top, kValueWidth, kValueHeight}, plain);
         text1_[i]->setReadOnly(true);
         text1_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        SetColour(text1_[i], QPalette::Base, BgrColour(kValueBoxBackground));
+        SetColour(text1_[i], QPalette::Base, kValueBoxBackground);
         label2_[i] = Place(new QLabel(frame2_), Indexed("Label2", i),
                            {column.UnitLeft, top, kUnitWidth, kUnitHeight}, plain);
     }
@@ -305,8 +294,8 @@ void Form1::SelectChannel(int channel)
     }
     selectedChannel_ = channel;
     for (QLineEdit* box : text1_)
-        SetColour(box, QPalette::Base, BgrColour(kValueBoxBackground));
-    SetColour(text1_[static_cast<std::size_t>(channel)], QPalette::Base, BgrColour(kSelectedValueBoxBackground));
+        SetColour(box, QPalette::Base, kValueBoxBackground);
+    SetColour(text1_[static_cast<std::size_t>(channel)], QPalette::Base, kSelectedValueBoxBackground);
     ShowChannelHistory(channel);
 }
 

@@ -2,6 +2,7 @@
 
 #include "input/companion_file.h"
 #include "program_version.h"
+#include "qt_text.h"
 #include "twips.h"
 #include "window_colours.h"
 #include "window_fonts.h"
@@ -15,11 +16,6 @@
 namespace vornak::window {
 namespace {
 
-QString FromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QLabel* AddLabel(QWidget* parent, const char* name, TwipRect place, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -29,20 +25,13 @@ QLabel* AddLabel(QWidget* parent, const char* name, TwipRect place, const QStrin
     return label;
 }
 
-void SetTextColour(QLabel* label, std::uint32_t bgr)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, BgrColour(bgr));
-    label->setPalette(palette);
-}
-
 QLabel* AddAddress(QWidget* parent, const char* name, TwipRect place, std::string_view address)
 {
     QLabel* label = AddLabel(parent, name, place, FromView(address));
     QFont font = label->font();
     font.setUnderline(true);
     label->setFont(font);
-    SetTextColour(label, kInfoAddressText);
+    SetColour(label, QPalette::WindowText, kInfoAddressText);
     return label;
 }
 
@@ -63,28 +52,24 @@ InfoDialog::InfoDialog(QWidget* owner)
     setFont(SansFont(8.25));
     resize(ToPixels(TwipRect{0, 0, 8685, 3315}).size());
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, BgrColour(kInfoBackground));
-    setPalette(palette);
+    SetColour(this, QPalette::Window, kInfoBackground);
 
     QLabel* title = AddLabel(this, "Label1", {120, 240, 5295, 375}, FromView(kProgramTitle));
     title->setFont(SansFont(13.5, true));
-    SetTextColour(title, kInfoTitleText);
+    SetColour(title, QPalette::WindowText, kInfoTitleText);
 
     AddLabel(this, "Label3", {120, 840, 3255, 255}, FromView(kAuthorCredit));
     QLabel* call = AddLabel(this, "Label8", {120, 1200, 735, 255}, QStringLiteral("QF2HV"));
     call->setFont(SansFont(8.25, true));
-    SetTextColour(call, 0x000000);
+    SetColour(call, QPalette::WindowText, std::uint32_t{0x000000});
 
     QLabel* beta = AddLabel(this, "BETA", {3360, 1320, 3495, 495}, QStringLiteral("BETA (only Safemode)"));
     beta->setFont(SansFont(13.5, true));
     beta->setFrameShape(QFrame::Box);
     beta->setAlignment(Qt::AlignCenter);
     beta->setAutoFillBackground(true);
-    QPalette betaPalette = beta->palette();
-    betaPalette.setColor(QPalette::WindowText, BgrColour(kInfoBetaText));
-    betaPalette.setColor(QPalette::Window, BgrColour(kInfoBetaBackground));
-    beta->setPalette(betaPalette);
+    SetColour(beta, QPalette::WindowText, kInfoBetaText);
+    SetColour(beta, QPalette::Window, kInfoBetaBackground);
 
     auto* versionFrame = new QGroupBox(this);
     versionFrame->setObjectName(QStringLiteral("Frame1"));

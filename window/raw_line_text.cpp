@@ -1,5 +1,7 @@
 #include "raw_line_text.h"
 
+#include "qt_text.h"
+
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ constexpr std::size_t kHeadBytes = 512;
 QString RawLineHead(std::string_view raw, const QFontMetrics& metrics, int width)
 {
     const std::string_view head = raw.substr(0, std::min(raw.size(), kHeadBytes));
-    QString text = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
+    QString text = FromView(head);
     if (head.size() < raw.size())
         text += QChar(0x2026); // the cut is always marked, even if the head fits
     return metrics.elidedText(text, Qt::ElideRight, width);

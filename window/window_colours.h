@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 #include <cstdint>
 
@@ -11,6 +13,18 @@ inline QColor BgrColour(std::uint32_t bgr)
 {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+inline void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+inline void SetColour(QWidget* widget, QPalette::ColorRole role, std::uint32_t bgr)
+{
+    SetColour(widget, role, BgrColour(bgr));
 }
 
 inline constexpr std::uint32_t kInputBoxBackground = 0xF0F0F0;
