@@ -36,7 +36,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace vornak::window {
 namespace {
@@ -67,13 +66,6 @@ void MakeStripBox(QLineEdit* box)
 {
     box->setFrame(false);
     SetColour(box, QPalette::Base, box->palette().color(QPalette::Window));
-}
-
-int IntegerPart(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return static_cast<int>(std::clamp(std::floor(value), double{INT_MIN}, double{INT_MAX}));
 }
 
 QString DefaultLogPathChooser(QWidget* parent)

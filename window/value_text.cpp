@@ -5,12 +5,19 @@
 
 namespace vornak::window {
 
-QString IntegerPartText(double value)
+int IntegerPart(double value)
 {
     // Decoded values are 32-bit field readings; anything else is no reading at all.
-    if (!std::isfinite(value) || std::abs(value) > 9.0e15)
-        return QStringLiteral("0");
-    return QString::number(static_cast<qlonglong>(std::floor(value)));
+    const double whole = std::floor(value);
+    if (!std::isfinite(whole) || whole < std::numeric_limits<int>::min() ||
+        whole > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(whole);
+}
+
+QString IntegerPartText(double value)
+{
+    return QString::number(IntegerPart(value));
 }
 
 QString TwoDecimalsText(double value, const QLocale& locale)

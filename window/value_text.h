@@ -7,7 +7,11 @@
 
 namespace vornak::window {
 
-// The integer part, rounded down, in plain decimal: 153, -1.
+// The integer part, rounded down; 0 for what is no reading at all (not finite,
+// or beyond any 32-bit field), so that it always fits an int.
+int IntegerPart(double value);
+
+// The integer part in plain decimal: 153, -1.
 QString IntegerPartText(double value);
 
 // "0.00": at least one digit before and exactly two after the locale's decimal
