@@ -2,13 +2,11 @@
 #include "csv_writer.h"
 #include "export_options.h"
 #include "jsonl_writer.h"
-#include "input/line_splitter.h"
+#include "input/line_reader.h"
 #include "log_export.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -34,15 +32,10 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     std::FILE* in = stdin;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
+    vornak::FileHandle file;
     if (options.File != "-") {
-        std::error_code ignored;
-        if (std::filesystem::is_directory(options.File, ignored))
-            return Fail("cannot open '" + options.File + "'", std::make_error_code(std::errc::is_a_directory));
-        errno = 0;
-        file.reset(std::fopen(options.File.c_str(), "rb"));
-        if (!file)
-            return Fail("cannot open '" + options.File + "'", {errno, std::generic_category()});
+        if (const std::error_code error = vornak::OpenForReading(options.File, file))
+            return Fail("cannot open '" + options.File + "'", error);
         in = file.get();
     }
 

@@ -4,10 +4,31 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
 namespace vornak {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a log for reading, or says why not. A folder is refused here: fopen
+// opens one on this platform and fails only at the first read.
+inline std::error_code OpenForReading(const std::filesystem::path& path, FileHandle& file)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        return std::make_error_code(std::errc::is_a_directory);
+    errno = 0;
+    file.reset(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return {errno != 0 ? errno : ENOENT, std::generic_category()};
+    return {};
+}
 
 // Reads a file's lines (CR LF, LF or CR ends one; a final break opens no
 // further line) in fixed-size chunks, so memory stays flat on any size of log.

@@ -4,30 +4,9 @@
 #include "decoding/beacon_line.h"
 #include "line_reader.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 
 namespace vornak {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-std::error_code OpenForReading(const std::filesystem::path& path, FileHandle& file)
-{
-    std::error_code error;
-    // fopen happily opens a folder on this platform and fails only at the first read.
-    if (std::filesystem::is_directory(path, error))
-        return std::make_error_code(std::errc::is_a_directory);
-    errno = 0;
-    file.reset(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return {errno != 0 ? errno : ENOENT, std::generic_category()};
-    return {};
-}
 
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
