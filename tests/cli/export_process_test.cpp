@@ -1,3 +1,4 @@
+#include "support/exporter_process.h"
 #include "support/sample_frames.h"
 #include "support/temp_folder.h"
 
@@ -5,7 +6,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
+#include <vector>
 
 namespace vornak {
 namespace {
@@ -21,30 +24,14 @@ const std::string kCsvHeader =
 const std::string kSampleValues =
     "19,42,0,313,3.4626,165,240,15,2.4249,2.4242,-1.132400000000004,7.434400000000004,71,2,3,51,22,89";
 
-struct ProcessResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using ProcessResult = child_process::ExportRun;
 
 class ExportProcess : public testing_files::TempFolder {
 protected:
-    // Runs the exporter through the shell, so redirections and pipes are as a user's.
-    ProcessResult Export(const std::string& arguments, const std::string& input = "") const
+    ProcessResult Export(const std::vector<std::string>& arguments, std::string_view input = {}) const
     {
-        const auto in = Write("stdin.txt", input);
-        const std::string command = std::string("'") + VORNAK_EXPORT_PROGRAM + "' " + arguments + " < '" +
-                                    in.string() + "' > '" + (folder_ / "out").string() + "' 2> '" +
-                                    (folder_ / "err").string() + "'";
-        ProcessResult run;
-        const int raw = std::system(command.c_str());
-        run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.Out = Read(folder_ / "out");
-        run.Err = Read(folder_ / "err");
-        return run;
+        return child_process::RunExporter(folder_ / "run", arguments, input);
     }
-
-    std::string Quoted(const std::filesystem::path& path) const { return "'" + path.string() + "'"; }
 };
 
 const std::string kMixedLog = "noise, \"quoted\"\r\n" + std::string(kReceivedTFrame) + "\n" +
@@ -52,7 +39,7 @@ const std::string kMixedLog = "noise, \"quoted\"\r\n" + std::string(kReceivedTFr
 
 TEST_F(ExportProcess, CsvHasHeaderAndOneRowPerLine)
 {
-    const ProcessResult run = Export(Quoted(Write("beacon.txt", kMixedLog)));
+    const ProcessResult run = Export({Write("beacon.txt", kMixedLog).string()});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out, kCsvHeader +
@@ -68,7 +55,7 @@ TEST_F(ExportProcess, CsvHasHeaderAndOneRowPerLine)
 TEST_F(ExportProcess, JsonLinesUseSnakeCaseKeysAndNullForEmptyCells)
 {
     const std::string log = "x\n" + std::string(kReceivedTFrame) + "\nE12AB34Z0123456789ABCDEF0123456789ABC\n";
-    const ProcessResult run = Export("--format jsonl " + Quoted(Write("beacon.txt", log)));
+    const ProcessResult run = Export({"--format", "jsonl", Write("beacon.txt", log).string()});
     EXPECT_EQ(run.Status, 0) << run.Err;
     const std::string nulls =
         "\"error_code_1\":null,\"error_code_2\":null,\"error_code_3\":null,\"time_in_safe_mode\":null,"
@@ -91,7 +78,7 @@ TEST_F(ExportProcess, JsonLinesUseSnakeCaseKeysAndNullForEmptyCells)
 
 TEST_F(ExportProcess, JsonStaysValidUtf8ForBinaryInput)
 {
-    const ProcessResult run = Export("--format jsonl", std::string("a\xff\"\x01\xC3\xA9", 6));
+    const ProcessResult run = Export({"--format", "jsonl"}, std::string("a\xff\"\x01\xC3\xA9", 6));
     EXPECT_EQ(run.Status, 0) << run.Err;
     const std::string start = "{\"line\":1,\"kind\":\"other\",\"raw\":\"A\xEF\xBF\xBD\\\"\\u0001\xC3\xA9\",";
     EXPECT_EQ(run.Out.substr(0, start.size()), start);
@@ -99,7 +86,7 @@ TEST_F(ExportProcess, JsonStaysValidUtf8ForBinaryInput)
 
 TEST_F(ExportProcess, FramesOnlyKeepsInputLineNumbers)
 {
-    const ProcessResult run = Export("--frames-only -", kMixedLog);
+    const ProcessResult run = Export({"--frames-only", "-"}, kMixedLog);
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out.find("\n1,"), std::string::npos);
     EXPECT_NE(run.Out.find("\n2,T,"), std::string::npos);
@@ -110,38 +97,39 @@ TEST_F(ExportProcess, FramesOnlyKeepsInputLineNumbers)
 TEST_F(ExportProcess, ClockTimeAheadOfCallSignIsCutOnlyWhenAsked)
 {
     const std::string log = "12:34:56 " + std::string(kReceivedTFrame) + "\n";
-    EXPECT_NE(Export("", log).Out.find("\n1,other,12:34:56T5A3B2C1"), std::string::npos);
-    EXPECT_NE(Export("--cut-at-callsign", log).Out.find("\n1,T,T5A3B2C1"), std::string::npos);
+    EXPECT_NE(Export({}, log).Out.find("\n1,other,12:34:56T5A3B2C1"), std::string::npos);
+    EXPECT_NE(Export({"--cut-at-callsign"}, log).Out.find("\n1,T,T5A3B2C1"), std::string::npos);
 }
 
 TEST_F(ExportProcess, FileThatCannotBeOpenedIsNamedWithReason)
 {
-    const ProcessResult missing = Export(Quoted(folder_ / "gone.txt"));
+    const ProcessResult missing = Export({(folder_ / "gone.txt").string()});
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Out, "");
     EXPECT_EQ(missing.Err, "vornak-export: cannot open '" + (folder_ / "gone.txt").string() +
                                "': No such file or directory\n");
-    const ProcessResult folder = Export(Quoted(folder_));
+    const ProcessResult folder = Export({folder_.string()});
     EXPECT_EQ(folder.Status, 1);
     EXPECT_NE(folder.Err.find("Is a directory"), std::string::npos) << folder.Err;
 }
 
 TEST_F(ExportProcess, BadOptionsGiveUsageAndStatusTwo)
 {
-    for (const char* arguments : {"--format xml", "--bogus", "a.txt b.txt"}) {
+    const std::vector<std::vector<std::string>> cases{{"--format", "xml"}, {"--bogus"}, {"a.txt", "b.txt"}};
+    for (const auto& arguments : cases) {
         const ProcessResult run = Export(arguments);
-        EXPECT_EQ(run.Status, 2) << arguments;
-        EXPECT_NE(run.Err.find("Usage"), std::string::npos) << arguments << ": " << run.Err;
-        EXPECT_EQ(run.Out, "") << arguments;
+        EXPECT_EQ(run.Status, 2) << testing::PrintToString(arguments);
+        EXPECT_NE(run.Err.find("Usage"), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "") << testing::PrintToString(arguments);
     }
 }
 
 TEST_F(ExportProcess, HelpAndVersion)
 {
-    const ProcessResult help = Export("--help");
+    const ProcessResult help = Export({"--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_NE(help.Out.find("--frames-only"), std::string::npos);
-    const ProcessResult version = Export("--version");
+    const ProcessResult version = Export({"--version"});
     EXPECT_EQ(version.Status, 0);
     EXPECT_EQ(version.Out, "vornak-export 0.1\n");
 }

@@ -1,5 +1,5 @@
 // Inputs far larger than any pass: memory must stay flat and the counts right.
-#include "child_process.h"
+#include "support/child_process.h"
 #include "folder_snapshot.h"
 #include "input/line_splitter.h"
 #include "input/log_file.h"
@@ -17,8 +17,8 @@ namespace vornak {
 namespace {
 
 namespace fs = std::filesystem;
-using hostile::RunMeasured;
-using hostile::RunProgram;
+using child_process::RunMeasured;
+using child_process::RunProgram;
 using hostile::SnapshotOf;
 
 constexpr std::uintmax_t kMiB = 1 << 20;
@@ -156,7 +156,7 @@ TEST(BigPastedText, OverlongPastedLineIsCutAndNeverTakenForAFrame)
 // The exporter as a child process: the kernel reports its peak memory.
 class BigExport : public testing_files::TempFolder {
 protected:
-    hostile::ChildRun Export(const std::vector<std::string>& arguments)
+    child_process::ChildRun Export(const std::vector<std::string>& arguments)
     {
         const auto in = Write("stdin", "");
         return RunProgram(VORNAK_EXPORT_PROGRAM, arguments, in, folder_ / "out", folder_ / "err");
@@ -170,7 +170,7 @@ TEST_F(BigExport, LogOf200MegabytesStreamsInFlatMemory)
     const std::uintmax_t blocks = WriteRepeated(log, kBlock, 200 * kMiB);
     const auto before = SnapshotOf(folder_ / "logs");
 
-    const hostile::ChildRun run = Export({"--frames-only", log.string()});
+    const child_process::ChildRun run = Export({"--frames-only", log.string()});
 
     EXPECT_EQ(run.Status, 0) << Read(folder_ / "err");
     EXPECT_LT(run.PeakKib, kPeakBoundKib);
@@ -188,7 +188,7 @@ TEST_F(BigExport, SingleLineOf100MegabytesIsCutAndTheUserTold)
     const auto log = folder_ / "beacon.txt";
     WriteRepeated(log, std::string(samples::kReceivedTFrame) + " ", 100 * kMiB);
 
-    const hostile::ChildRun run = Export({"--format", "jsonl", log.string()});
+    const child_process::ChildRun run = Export({"--format", "jsonl", log.string()});
 
     EXPECT_EQ(run.Status, 0);
     EXPECT_LT(run.PeakKib, kPeakBoundKib);

@@ -1,7 +1,6 @@
 // The exporter run as a user runs it, on inputs no receiver would produce.
-#include "child_process.h"
 #include "folder_snapshot.h"
-#include "param_temp_folder.h"
+#include "support/exporter_process.h"
 #include "support/sample_frames.h"
 #include "support/temp_folder.h"
 
@@ -16,7 +15,6 @@ namespace vornak {
 namespace {
 
 namespace fs = std::filesystem;
-using hostile::RunProgram;
 using hostile::SnapshotOf;
 
 std::vector<std::string> OutputLines(const std::string& text)
@@ -30,19 +28,11 @@ std::vector<std::string> OutputLines(const std::string& text)
 
 class ExportHostile : public testing_files::TempFolder {
 protected:
-    struct Run {
-        int Status;
-        std::string Out;
-        std::string Err;
-    };
+    using Run = child_process::ExportRun;
 
-    Run Export(const std::vector<std::string>& arguments)
+    Run Export(const std::vector<std::string>& arguments) const
     {
-        fs::create_directories(folder_ / "run");
-        const auto in = Write("run/stdin", "");
-        const auto run = RunProgram(VORNAK_EXPORT_PROGRAM, arguments, in, folder_ / "run" / "out",
-                                    folder_ / "run" / "err");
-        return {run.Status, Read(folder_ / "run" / "out"), Read(folder_ / "run" / "err")};
+        return child_process::RunExporter(folder_ / "run", arguments);
     }
 };
 
@@ -87,14 +77,7 @@ struct OptionsCase {
 
 std::ostream& operator<<(std::ostream& out, const OptionsCase& c) { return out << c.Name; }
 
-class ExportHostileJson : public ExportHostile, public testing::WithParamInterface<OptionsCase> {
-protected:
-    void TearDown() override
-    {
-        ExportHostile::TearDown();
-        hostile::RemoveEmptyParents(folder_);
-    }
-};
+class ExportHostileJson : public ExportHostile, public testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(ExportHostileJson, EveryRowIsValidUtf8JsonAndTheFolderIsUntouched)
 {

@@ -2,7 +2,6 @@
 #include "decoding/beacon_line.h"
 #include "folder_snapshot.h"
 #include "input/companion_file.h"
-#include "param_temp_folder.h"
 #include "input/log_file.h"
 #include "input/pasted_text.h"
 #include "support/sample_frames.h"
@@ -51,7 +50,7 @@ const HostileBytes kHostileBytes[] = {
     {"FrameWithNulInside", "\n\n" + kFrame.substr(0, 20) + std::string("\0", 1) + kFrame.substr(20), 3, 3},
 };
 
-class HostileLogBytes : public hostile::ParamTempFolder<HostileBytes> {};
+class HostileLogBytes : public testing_files::ParamTempFolder<HostileBytes> {};
 
 TEST_P(HostileLogBytes, LogOpensUnchangedAndOnlyTheCompanionAppears)
 {

@@ -3,7 +3,6 @@
 #include "folder_snapshot.h"
 #include "input/companion_file.h"
 #include "input/log_file.h"
-#include "param_temp_folder.h"
 #include "support/sample_frames.h"
 #include "support/temp_folder.h"
 
@@ -137,7 +136,7 @@ struct NamingCase {
 
 std::ostream& operator<<(std::ostream& out, const NamingCase& c) { return out << c.Log; }
 
-class CompanionNaming : public hostile::ParamTempFolder<NamingCase> {};
+class CompanionNaming : public testing_files::ParamTempFolder<NamingCase> {};
 
 TEST_P(CompanionNaming, CompanionLandsBesideTheLogAndTheLogIsUntouched)
 {
@@ -223,7 +222,7 @@ struct OutsideLinkCase {
 
 std::ostream& operator<<(std::ostream& out, const OutsideLinkCase& c) { return out << c.Name; }
 
-class CompanionLinkOutOfFolder : public hostile::ParamTempFolder<OutsideLinkCase> {};
+class CompanionLinkOutOfFolder : public testing_files::ParamTempFolder<OutsideLinkCase> {};
 
 TEST_P(CompanionLinkOutOfFolder, NothingOutsideTheLogsFolderIsWritten)
 {

@@ -52,4 +52,7 @@ protected:
     std::filesystem::path folder_;
 };
 
+template <class Param>
+class ParamTempFolder : public TempFolder, public ::testing::WithParamInterface<Param> {};
+
 } // namespace vornak::testing_files

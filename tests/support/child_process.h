@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace vornak::hostile {
+namespace vornak::child_process {
 
 struct ChildRun {
     int Status = -1;           // exit status, -1 when the child did not exit normally
@@ -86,4 +86,4 @@ bool RunMeasured(Work&& work, Result& result, long& peakGrowthKib)
     return read && exited;
 }
 
-} // namespace vornak::hostile
+} // namespace vornak::child_process
