@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Keys beacon lines into audio, with the troubles a real pass brings, so the
+// decoder can be tested and measured on recordings whose text is known.
+namespace vornak::beacon_audio {
+
+enum class Fading {
+    None,
+    Slow,     // sinusoidal in dB, 0 down to -FadeDepthDb and back, every FadePeriodSeconds
+    Rayleigh, // complex Gaussian gain with a Doppler spread of RayleighHz
+};
+
+struct RenderSettings {
+    double SampleRate = 8000;
+    double Wpm = 20;       // PARIS timing: one dot is 1.2 / Wpm seconds
+    double PitchHz = 800;
+    // Key-down carrier power over noise power in a 2,500 Hz bandwidth; empty: no noise.
+    std::optional<double> SnrDb;
+    // Doppler-like drift: an S-curve from PitchHz + DriftHz down to PitchHz - DriftHz
+    // over DriftSeconds (0: over the whole recording).
+    double DriftHz = 0;
+    double DriftSeconds = 0;
+    Fading Fade = Fading::None;
+    double FadeDepthDb = 15;
+    double FadePeriodSeconds = 10;
+    double RayleighHz = 0.2;
+    double JitterFraction = 0; // standard deviation of each element's length, in dots
+    double EdgeMs = 5;         // raised-cosine rise and fall
+    // A second CW signal keying other text, InterfererOffsetHz from the beacon's tone.
+    std::optional<double> InterfererOffsetHz;
+    double InterfererLevelDb = 0; // relative to the beacon
+    double InterfererWpm = 18;
+    double GapSeconds = 3; // silence between transmissions, and before the first and after the last
+    std::uint64_t Seed = 1;
+};
+
+// Where a keyed line lies in the recording.
+struct RenderedLine {
+    std::string Text;
+    double StartSeconds = 0;
+    double EndSeconds = 0;
+};
+
+struct Rendering {
+    std::vector<float> Samples; // mono, full scale +-1
+    std::vector<RenderedLine> Lines;
+};
+
+// Each line is one transmission; blanks in it are keyed as word gaps.
+Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings& settings);
+
+} // namespace vornak::beacon_audio
