@@ -3,7 +3,8 @@
 #include "decoding/frame_store.h"
 
 #include <QObject>
-#include <QStringList>
+
+#include <cerrno>
 
 namespace vornak::window {
 namespace {
@@ -27,41 +28,69 @@ QString PathText(const std::filesystem::path& path)
     return QString::fromLocal8Bit(path.native());
 }
 
-} // namespace
-
-QString PasteMessage(const PasteSummary& summary)
+// The companion is never written through a symbolic link or into a file
+// linked from elsewhere; the system's words for that (ELOOP, EEXIST) would
+// not tell the user what stands in the way.
+bool IsLinkInPlace(const std::error_code& error)
 {
-    return TooManyLines(summary.TotalLines);
+    return error == std::errc::too_many_symbolic_link_levels || error == std::errc::file_exists;
 }
 
-QString LogMessage(const QString& logPath, const LogLoadResult& result)
+class MessageBuilder {
+public:
+    void Add(const QString& text, const QString& path = {})
+    {
+        if (!message_.Text.isEmpty())
+            message_.Text += QLatin1Char(' ');
+        message_.Text += text;
+        if (!path.isEmpty())
+            message_.Paths << path;
+    }
+    StripMessage Take() { return std::move(message_); }
+
+private:
+    StripMessage message_;
+};
+
+} // namespace
+
+StripMessage PasteMessage(const PasteSummary& summary)
 {
-    QStringList parts;
+    return {TooManyLines(summary.TotalLines), {}};
+}
+
+StripMessage LogMessage(const QString& logPath, const LogLoadResult& result)
+{
+    MessageBuilder message;
     switch (result.Read) {
     case LogReadOutcome::Read:
         break;
     case LogReadOutcome::CannotOpen:
-        parts << QObject::tr("Cannot open %1: %2.").arg(logPath, Reason(result.ReadError));
+        message.Add(QObject::tr("Cannot open %1: %2.").arg(logPath, Reason(result.ReadError)), logPath);
         break;
     case LogReadOutcome::ReadFailed:
-        parts << QObject::tr("Reading %1 stopped: %2.").arg(logPath, Reason(result.ReadError));
+        message.Add(QObject::tr("Reading %1 stopped: %2.").arg(logPath, Reason(result.ReadError)), logPath);
         break;
     }
+    const QString companion = PathText(result.CompanionPath);
     switch (result.Companion) {
     case CompanionOutcome::Written:
     case CompanionOutcome::NotAttempted:
         break;
     case CompanionOutcome::SameAsLog:
-        parts << QObject::tr("%1 was not written: it is the log itself.").arg(PathText(result.CompanionPath));
+        message.Add(QObject::tr("%1 was not written: it is the log itself.").arg(companion), companion);
         break;
     case CompanionOutcome::CannotWrite:
-        parts << QObject::tr("Cannot write %1: %2.")
-                     .arg(PathText(result.CompanionPath), Reason(result.CompanionError));
+        if (IsLinkInPlace(result.CompanionError))
+            message.Add(QObject::tr("%1 was not written: a link stands in its place.").arg(companion), companion);
+        else
+            message.Add(QObject::tr("Cannot write %1: %2.").arg(companion, Reason(result.CompanionError)), companion);
         break;
     }
-    if (const QString lines = TooManyLines(result.TotalLines); !lines.isEmpty())
-        parts << lines;
-    return parts.join(QLatin1Char(' '));
+    message.Add(TooManyLines(result.TotalLines));
+    StripMessage done = message.Take();
+    done.Text = done.Text.trimmed();
+    return done;
 }
 
 } // namespace vornak::window

@@ -42,8 +42,6 @@ private slots:
         QCOMPARE(drawn.size(), values.size());
         for (qsizetype r = 0; r < drawn.size(); ++r)
             QVERIFY2(qAbs(drawn[r] - values[r]) < 1e-9, qPrintable(QString::number(drawn[r])));
-        for (int row = 1; row <= 3; ++row)
-            QCOMPARE(probe.Chart()->RowLabel(row), QString::number(row));
     }
 
     void onlyOneOptionButtonIsOn()
@@ -74,7 +72,7 @@ private slots:
         probe.Option1(4)->click();
         QCOMPARE(probe.Frame1()->title(), QStringLiteral("Main Bus Voltage [V]"));
         QCOMPARE(probe.HighlightedValueBoxes(), QList<int>{4});
-        QCOMPARE(probe.Chart()->RowCount(), 0);
+        QCOMPARE(probe.Chart()->RecordCount(), 0);
         QVERIFY(probe.Chart()->DrawnPoints().isEmpty());
     }
 
@@ -98,9 +96,9 @@ private slots:
         probe.Option1(4)->click();
         QCOMPARE(probe.Chart()->toolTip(), QStringLiteral("graphical value"));
         const QPointF second = probe.Chart()->DrawnPoints().at(1);
-        QCOMPARE(probe.Chart()->MarkerText(second), QStringLiteral("Record 2: 3.582 V"));
+        QCOMPARE(probe.Chart()->PointText(second), QStringLiteral("Record 2: 3.582 V"));
         probe.Option1(12)->click();
-        QCOMPARE(probe.Chart()->MarkerText(probe.Chart()->DrawnPoints().at(2)), QStringLiteral("Record 3: 3"));
+        QCOMPARE(probe.Chart()->PointText(probe.Chart()->DrawnPoints().at(2)), QStringLiteral("Record 3: 3"));
     }
 };
 

@@ -46,7 +46,7 @@ private slots:
 
         Form1 form;
         Form1Probe probe(form);
-        form.SetLogPathChooser([&](QWidget*) { return log; });
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         probe.Named<QAction>(QStringLiteral("MenuFileOpen"))->trigger();
 
         QCOMPARE(probe.Text7()->text(), log);
@@ -67,7 +67,7 @@ private slots:
         Form1 pasted;
         Form1Probe(pasted).Paste(sample::kFrame2);
         Form1 opened;
-        opened.SetLogPathChooser([&](QWidget*) { return log; });
+        opened.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         opened.OpenLogCommand();
         QCOMPARE(opened.Store().Frames(1), pasted.Store().Frames(1));
         for (int i = 0; i < 18; ++i)
@@ -80,7 +80,7 @@ private slots:
         Form1Probe probe(form);
         probe.Paste(sample::kFrame2);
         probe.Text7()->setText(QStringLiteral("/earlier/log.txt"));
-        form.SetLogPathChooser([](QWidget*) { return QString(); });
+        form.SetLogPathChooser([](QWidget*, const QString&) { return QString(); });
         form.OpenLogCommand();
 
         QCOMPARE(probe.Text7()->text(), QString());
@@ -99,7 +99,7 @@ private slots:
         Form1 form;
         Form1Probe probe(form);
         probe.Paste(sample::kFrame1);
-        form.SetLogPathChooser([&](QWidget*) { return missing; });
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return missing; });
         form.OpenLogCommand();
 
         QCOMPARE(probe.LoadMessage()->text(),
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(QDir().mkdir(companion)); // a folder in its place: cannot be written, even as root
         Form1 form;
         Form1Probe probe(form);
-        form.SetLogPathChooser([&](QWidget*) { return log; });
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         form.OpenLogCommand();
 
         QVERIFY2(probe.LoadMessage()->text().startsWith(QStringLiteral("Cannot write %1: ").arg(companion)),
@@ -141,7 +141,7 @@ private slots:
         WriteFile(log, text);
         Form1 form;
         Form1Probe probe(form);
-        form.SetLogPathChooser([&](QWidget*) { return log; });
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         form.OpenLogCommand();
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 100"));
         QCOMPARE(probe.LoadMessage()->text(), QStringLiteral("Only the first 100 of 120 lines are shown."));
@@ -155,7 +155,7 @@ private slots:
         Form1 form;
         Form1Probe probe(form);
         probe.Paste(sample::kFrame2);
-        form.SetLogPathChooser([](QWidget*) -> QString {
+        form.SetLogPathChooser([](QWidget*, const QString&) -> QString {
             qFatal("a drop must not ask for a file");
             return {};
         });

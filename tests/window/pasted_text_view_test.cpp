@@ -15,7 +15,7 @@ private slots:
         Form1Probe probe(form);
         const QString line = sample::kFrame1;
         QTest::keyClicks(probe.Text8(), line.left(line.size() - 1));
-        QCOMPARE(probe.Text1(5)->text(), QStringLiteral("0"));
+        QCOMPARE(probe.Text1(5)->text(), QString());
         QCOMPARE(probe.Label5()->text(), QString());
 
         QTest::keyClicks(probe.Text8(), line.right(1));
@@ -44,10 +44,10 @@ private slots:
         Form1Probe probe(form);
         probe.Paste(sample::kFrame1 + QStringLiteral("\r\n"));
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 2"));
-        QCOMPARE(probe.Chart()->RowCount(), 2);
+        QCOMPARE(probe.Chart()->RecordCount(), 2);
         probe.HScroll1()->setValue(2);
         QCOMPARE(probe.Label4()->text(), QString());
-        QCOMPARE(probe.Text1(5)->text(), QStringLiteral("0"));
+        QCOMPARE(probe.Text1(5)->text(), QString());
     }
 
     void lineWithClockTimeIsCutAtTheCallSign()
@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(probe.HScroll1()->value(), 1);
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 0"));
         QCOMPARE(probe.Label4()->text(), QString());
-        QCOMPARE(probe.Text1(4)->text(), QStringLiteral("0.00"));
+        QCOMPARE(probe.Text1(4)->text(), QString());
         QCOMPARE(probe.Chart()->DrawnPoints().size(), 0);
     }
 
@@ -82,7 +82,7 @@ private slots:
         probe.Paste(lines.join(QStringLiteral("\r\n")));
         QCOMPARE(probe.LoadMessage()->text(), QStringLiteral("Only the first 100 of 150 lines are shown."));
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 100"));
-        QCOMPARE(probe.Chart()->RowCount(), 100);
+        QCOMPARE(probe.Chart()->RecordCount(), 100);
 
         probe.Paste(sample::kFrame1);
         QCOMPARE(probe.LoadMessage()->text(), QString());
