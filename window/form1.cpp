@@ -287,6 +287,9 @@ void Form1::BuildControls(QWidget* client)
     recordScroll_->setEnabled(false);
     // Tab reaches it; the arrow keys, Home and End then step the records.
     recordScroll_->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys move the view, not the thumb, so Right would step
+    // back; here the thumb is the record, and Right is the next one.
+    recordScroll_->setInvertedControls(false);
     connect(recordScroll_, &QScrollBar::valueChanged, this, &Form1::RecordScrolled);
     connect(chart_, &ChannelChart::RecordClicked, recordScroll_, &QScrollBar::setValue);
 
