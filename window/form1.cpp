@@ -10,6 +10,7 @@
 #include "load_messages.h"
 #include "qt_text.h"
 #include "raw_line_text.h"
+#include "record_time_text.h"
 #include "status_flags.h"
 #include "value_text.h"
 #include "window_colours.h"
@@ -249,7 +250,7 @@ void Form1::ShowFrame(int record)
         return;
     const FrameRecord& frame = store_.Frames(record);
     label4_->setText(RawLineHead(frame.Raw, label4_->fontMetrics(), label4_->width()));
-    label5_->setText(QString::fromLocal8Bit(frame.Time));
+    label5_->setText(RecordTimeText(frame, QLocale()));
     for (QLabel* label : label3_)
         label->clear();
 
