@@ -110,6 +110,15 @@ TEST(ExportText, EveryLineIsWrittenNotOnlyTheFirstHundred)
     EXPECT_NE(out.find("\n151,other,,,"), std::string::npos);
 }
 
+TEST(ExportText, LengthCountsCharactersLikeTheWindow)
+{
+    // 45 letters T and a sharp s are 46 characters; 44 and an e acute are 45.
+    const std::string out = Exported(std::string(45, 'T') + "\xC3\x9F\n" + std::string(44, 'T') + "\xC3\xA9",
+                                     Format::Csv);
+    EXPECT_NE(out.find("\n1,T,"), std::string::npos);
+    EXPECT_NE(out.find("\n2,other,"), std::string::npos);
+}
+
 TEST(ExportText, PastedTextIsCutAtTheCallSignOnlyWhenAsked)
 {
     const std::string line = "12:34:56 " + std::string(samples::kReceivedTFrame);
