@@ -4,11 +4,13 @@
 #include "dropped_log.h"
 #include "info_dialog.h"
 #include "input/log_file.h"
+#include "input/program_identity.h"
 #include "input/pasted_text.h"
 #include "input_box_text.h"
 #include "message_fit.h"
 #include "qt_text.h"
 #include "raw_line_text.h"
+#include "record_time_text.h"
 #include "status_flags.h"
 #include "value_text.h"
 #include "window_colours.h"
@@ -42,8 +44,6 @@
 namespace vornak::window {
 namespace {
 
-const QString kCaption = QStringLiteral("Vornak-1 CW Telemetry Decoder (QF2HV)");
-const QString kIconPath = QStringLiteral(":/vornak/satellite_icon.png");
 
 // Two pairs of description and pattern; the first description really has one
 // closing parenthesis fewer than it opens.
@@ -77,7 +77,7 @@ QString DefaultLogPathChooser(QWidget* parent, const QString& folder)
 // and is a gap in the chart rather than a row of zeros.
 bool HoldsReadings(const FrameRecord& record)
 {
-    return record.Instant.has_value();
+    return record.Kind == LineKind::TFrame;
 }
 
 } // namespace
@@ -87,8 +87,8 @@ Form1::Form1(QWidget* parent)
     , chooser_(&DefaultLogPathChooser)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
-    setWindowIcon(QIcon(kIconPath));
+    setWindowTitle(FromView(kProgramTitle) + QStringLiteral(" (") + FromView(kAuthorCall) + QLatin1Char(')'));
+    setWindowIcon(QIcon(FromView(kIconResourcePath)));
     // Only the close box: the layout is drawn for one size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -365,7 +365,7 @@ void Form1::ShowFrame(int record)
         return;
     const FrameRecord& frame = store_.Frames(record);
     rawLine_->setText(RawLineHead(frame.Raw, rawLine_->fontMetrics(), rawLine_->width()));
-    frameTime_->setText(QString::fromLocal8Bit(frame.Time));
+    frameTime_->setText(RecordTimeText(frame, QLocale()));
     for (QLabel* label : flagLabels_)
         label->clear();
     chart_->MarkRecord(record <= store_.FrameCount() ? record : 0);
@@ -375,8 +375,7 @@ void Form1::ShowFrame(int record)
     for (std::size_t i = 0; i < kChannelCount; ++i) {
         const double value = frame.Values[i];
         valueBoxes_[i]->setText(readings ? ValueText(i, value, locale) : QString());
-        if (readings && Channels[i].Display == DisplayClass::IntegerAndFlags &&
-            selectedChannel_ == static_cast<int>(i))
+        if (readings && CarriesStatusFlags(i) && selectedChannel_ == static_cast<int>(i))
             ShowStatusFlags(static_cast<int>(i), IntegerPart(value));
     }
 }
@@ -425,7 +424,7 @@ void Form1::ShowChannelHistory(int channel)
     }
     // A status byte keeps one scale whatever the records hold.
     std::optional<ValueAxisScale> scale;
-    if (Channels[index].Display == DisplayClass::IntegerAndFlags)
+    if (CarriesStatusFlags(index))
         scale = kStatusByteScale;
     chart_->ShowSeries(series, FromView(Channels[index].Unit), scale);
 }

@@ -134,8 +134,8 @@ TEST(BigPastedText, HundredThousandLinesKeepTheFirstHundredAndCountAll)
     }
     FrameStore store;
     const PasteSummary summary = ParsePastedText(store, text);
-    // The text ends in a break, which opens one more, empty line.
-    EXPECT_EQ(summary.TotalLines, 100001u);
+    // The text ends in a break, whose empty last line the notice does not count.
+    EXPECT_EQ(summary.TotalLines, 100000u);
     EXPECT_EQ(store.FrameCount(), kFrameCapacity);
     EXPECT_EQ(store.Frames(99).Raw, "NOISE99");
     EXPECT_EQ(store.Frames(100).Raw, samples::kNormalisedTFrame);
@@ -149,7 +149,8 @@ TEST(BigPastedText, OverlongPastedLineIsCutAndNeverTakenForAFrame)
     const PasteSummary summary = ParsePastedText(store, text);
     EXPECT_EQ(summary.TotalLines, 2u);
     EXPECT_FALSE(store.Frames(1).Instant.has_value());
-    EXPECT_EQ(store.Frames(1).Time, "");
+    EXPECT_EQ(store.Frames(1).Kind, LineKind::Other);
+    EXPECT_TRUE(store.Frames(1).Cut);
     EXPECT_EQ(store.Frames(2).Raw, "NEXT");
 }
 
