@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -67,6 +68,11 @@ void MakeStripBox(QLineEdit* box)
     SetColour(box, QPalette::Base, box->palette().color(QPalette::Window));
 }
 
+std::filesystem::path NativePath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
 QString DefaultLogPathChooser(QWidget* parent, const QString& folder)
 {
     QString filter = kLogFilters.section(QStringLiteral(";;"), 0, 0);
@@ -85,7 +91,12 @@ bool HoldsReadings(const FrameRecord& record)
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
     , chooser_(&DefaultLogPathChooser)
+    , exportChooser_(&AskExportTarget)
+    , count_(new QFutureWatcher<LogLineCount>(this))
+    , export_(new QFutureWatcher<exporter::FileExportResult>(this))
 {
+    connect(count_, &QFutureWatcherBase::finished, this, &Form1::LineCountDone);
+    connect(export_, &QFutureWatcherBase::finished, this, &Form1::ExportDone);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(FromView(kProgramTitle) + QStringLiteral(" (") + FromView(kAuthorCall) + QLatin1Char(')'));
     setWindowIcon(QIcon(FromView(kIconResourcePath)));
@@ -115,11 +126,28 @@ Form1::Form1(QWidget* parent)
     inputBox_->setFocus();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // A count stops at once; an export is let finish, so that no temporary
+    // file stays behind and a target is never left half replaced.
+    StopLineCount();
+    export_->waitForFinished();
+}
 
 void Form1::SetLogPathChooser(LogPathChooser chooser)
 {
     chooser_ = std::move(chooser);
+}
+
+void Form1::SetExportTargetChooser(ExportTargetChooser chooser)
+{
+    exportChooser_ = std::move(chooser);
+}
+
+bool Form1::IsWorking() const
+{
+    // Until the result has been shown, not only until the thread ends.
+    return counting_ || exporting_;
 }
 
 template <typename Widget>
@@ -226,6 +254,11 @@ void Form1::BuildFileMenu(QMenu* file)
     open->setObjectName(QStringLiteral("MenuFileOpen"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, &Form1::OpenLogCommand);
+
+    QAction* exportAction = file->addAction(tr("&Export…"));
+    exportAction->setObjectName(QStringLiteral("MenuFileExport"));
+    exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(exportAction, &QAction::triggered, this, &Form1::ExportCommand);
 
     file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"));
@@ -450,6 +483,10 @@ void Form1::InputBoxChanged()
     const InputBoxText box = ReadInputBox(*inputBox_->document(), kFrameCapacity);
     PasteSummary summary = ParsePastedText(store_, std::string_view(box.Utf8.constData(), box.Utf8.size()));
     summary.TotalLines += box.LinesBeyond;
+    // The box is what was loaded now, not the log opened before it.
+    StopLineCount();
+    exportLogPath_.clear();
+    anythingLoaded_ = true;
     RefreshAfterLoad();
     ShowMessage(PasteMessage(summary));
 }
@@ -467,6 +504,7 @@ void Form1::OpenLogCommand()
 void Form1::OpenLog(const QString& path)
 {
     // What the last load reported no longer holds once another is chosen.
+    StopLineCount();
     ShowMessage({});
     InitChannels();
     logPath_->setText(path);
@@ -480,11 +518,91 @@ void Form1::LoadLogFile(const QString& path)
 {
     busy_.Show();
     const auto restore = qScopeGuard([this] { busy_.Restore(); });
-    const LogLoadResult result = vornak::LoadLogFile(store_, std::filesystem::path(QFile::encodeName(path).toStdString()));
+    // Only as far as the store's room: counting the rest of a huge log would
+    // hold the window for as long as the read takes.
+    const LogLoadResult result = LoadLogHead(store_, NativePath(path));
     // A log that could not be opened left the store as it was: nothing to redraw.
-    if (result.Read != LogReadOutcome::CannotOpen)
+    if (result.Read != LogReadOutcome::CannotOpen) {
+        exportLogPath_ = path;
+        anythingLoaded_ = true;
         RefreshAfterLoad();
+    }
     ShowMessage(LogMessage(path, result));
+    if (result.MoreLinesFollow && result.Read == LogReadOutcome::Read)
+        StartLineCount(path, result);
+}
+
+void Form1::StartLineCount(const QString& path, const LogLoadResult& head)
+{
+    countStop_ = std::stop_source();
+    countedPath_ = path;
+    countedHead_ = head;
+    counting_ = true;
+    count_->setFuture(QtConcurrent::run(
+        [file = NativePath(path), stop = countStop_.get_token()] { return CountLogLines(file, stop); }));
+}
+
+void Form1::StopLineCount()
+{
+    if (!counting_)
+        return;
+    // It stops within a buffer's read; its result is no longer wanted.
+    countStop_.request_stop();
+    count_->waitForFinished();
+    counting_ = false;
+}
+
+void Form1::LineCountDone()
+{
+    // A count that was stopped, or one whose finish arrives after a newer
+    // count began, says nothing about the log on show.
+    if (!counting_ || countStop_.stop_requested() || !count_->isFinished() || count_->future().resultCount() == 0)
+        return;
+    counting_ = false;
+    const LogLineCount count = count_->result();
+    if (count.Error)
+        return; // the notice keeps saying "more than 100"
+    LogLoadResult counted = countedHead_;
+    counted.TotalLines = count.TotalLines;
+    counted.MoreLinesFollow = false;
+    ShowMessage(LogMessage(countedPath_, counted));
+}
+
+void Form1::ExportCommand()
+{
+    if (exporting_)
+        return;
+    if (!anythingLoaded_) {
+        ShowMessage({tr("Nothing to export: paste beacon lines or open a log first."), {}});
+        return;
+    }
+    const QString folder = lastLogFolder_;
+    const std::optional<ExportTarget> target = exportChooser_ ? exportChooser_(this, folder) : std::nullopt;
+    if (!target || target->Path.isEmpty())
+        return;
+    exportTarget_ = *target;
+    exportedLogPath_ = exportLogPath_;
+    exporter::ExportSource source;
+    if (!exportLogPath_.isEmpty())
+        source = exporter::LogFileSource{NativePath(exportLogPath_)};
+    // The thread gets its own copy of the box's text: the user may type on.
+    QByteArray text = exportLogPath_.isEmpty() ? inputBox_->toPlainText().toUtf8() : QByteArray();
+    ShowMessage(ExportRunningMessage(target->Path));
+    busy_.Show();
+    exporting_ = true;
+    export_->setFuture(QtConcurrent::run([source, text = std::move(text), format = target->Format,
+                                          path = NativePath(target->Path)]() mutable {
+        if (std::holds_alternative<exporter::PastedTextSource>(source))
+            source = exporter::PastedTextSource{std::string_view(text.constData(), static_cast<std::size_t>(text.size()))};
+        return exporter::ExportToFile(source, format, path);
+    }));
+}
+
+void Form1::ExportDone()
+{
+    exporting_ = false;
+    busy_.Restore();
+    ShowMessage(ExportMessage(exportTarget_.Path, exportedLogPath_, export_->result()));
 }
 
 void Form1::ShowMessage(const StripMessage& message)

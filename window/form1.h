@@ -1,17 +1,23 @@
 #pragma once
 
 #include "busy_pointer.h"
+#include "cli/file_export.h"
 #include "decoding/channel_table.h"
 #include "decoding/frame_store.h"
+#include "export_target.h"
 #include "form1_layout.h"
-#include "load_messages.h"
+#include "input/log_file.h"
+#include "strip_messages.h"
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <stop_token>
 #include <vector>
 
 class QGroupBox;
@@ -41,15 +47,28 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Stands in for the open dialog, for tests and scripts.
+    // Answers the File / Export question: where and in which format, or
+    // nothing for Cancel. `folder` is where the dialog starts.
+    using ExportTargetChooser = std::function<std::optional<ExportTarget>(QWidget* parent, const QString& folder)>;
+
+    // Stand in for the open and save dialogs, for tests and scripts.
     void SetLogPathChooser(LogPathChooser chooser);
+    void SetExportTargetChooser(ExportTargetChooser chooser);
 
     // File / Open, and the same road for a path chosen another way (a drop).
     void OpenLogCommand();
     void OpenLog(const QString& path);
 
+    // File / Export: what was loaded last, every line of it (the input box's
+    // text, or the whole log last opened), written on another thread.
+    void ExportCommand();
+
     void ShowInfo();
     void Exit();
+
+    // A log's lines being counted or an export being written, off the
+    // window's thread.
+    bool IsWorking() const;
 
     // The change of the input box: parse and refresh. Public so that a
     // benchmark can time one keystroke's work directly.
@@ -112,11 +131,31 @@ private:
     void ShowMessage(const StripMessage& message);
     void FitMessageToStrip();
     QString ChooseLogPath();
+    void StartLineCount(const QString& path, const LogLoadResult& head);
+    void StopLineCount();
+    void LineCountDone();
+    void ExportDone();
 
     FrameStore store_;
     int selectedChannel_ = 0;
     BusyPointer busy_;
     LogPathChooser chooser_;
+    ExportTargetChooser exportChooser_;
+    // What File / Export writes: the log last opened, or the input box once
+    // it has been edited since.
+    QString exportLogPath_;
+    bool anythingLoaded_ = false;
+    // The count of a huge log's lines runs on another thread; a new load or
+    // closing the window stops it.
+    std::stop_source countStop_;
+    QFutureWatcher<LogLineCount>* count_ = nullptr;
+    bool counting_ = false;
+    bool exporting_ = false;
+    QString countedPath_;
+    LogLoadResult countedHead_;
+    QFutureWatcher<exporter::FileExportResult>* export_ = nullptr;
+    ExportTarget exportTarget_;
+    QString exportedLogPath_;
     QString lastLogFolder_; // this session only: nothing is kept between sessions
     StripMessage message_;
     double layoutScale_ = 1.0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "load_messages.h"
+#include "strip_messages.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "load_messages.h"
+#include "strip_messages.h"
 
 #include "decoding/frame_store.h"
 
@@ -9,8 +9,10 @@
 namespace vornak::window {
 namespace {
 
-QString TooManyLines(std::uint64_t totalLines)
+QString TooManyLines(std::uint64_t totalLines, bool moreFollow = false)
 {
+    if (moreFollow && totalLines <= static_cast<std::uint64_t>(kFrameCapacity))
+        return QObject::tr("Only the first %1 of more than %1 lines are shown.").arg(kFrameCapacity);
     if (totalLines <= static_cast<std::uint64_t>(kFrameCapacity))
         return {};
     return QObject::tr("Only the first %1 of %2 lines are shown.")
@@ -87,10 +89,34 @@ StripMessage LogMessage(const QString& logPath, const LogLoadResult& result)
             message.Add(QObject::tr("Cannot write %1: %2.").arg(companion, Reason(result.CompanionError)), companion);
         break;
     }
-    message.Add(TooManyLines(result.TotalLines));
+    message.Add(TooManyLines(result.TotalLines, result.MoreLinesFollow));
     StripMessage done = message.Take();
     done.Text = done.Text.trimmed();
     return done;
+}
+
+StripMessage ExportRunningMessage(const QString& target)
+{
+    return {QObject::tr("Exporting to %1…").arg(target), {target}};
+}
+
+StripMessage ExportMessage(const QString& target, const QString& logPath, const exporter::FileExportResult& result)
+{
+    using exporter::FileExportOutcome;
+    switch (result.Outcome) {
+    case FileExportOutcome::Written:
+        return {QObject::tr("Exported to %1.").arg(target), {target}};
+    case FileExportOutcome::CannotReadLog:
+        return {QObject::tr("Nothing exported: cannot read %1: %2.").arg(logPath, Reason(result.Reason)), {logPath}};
+    case FileExportOutcome::CannotCreateFile:
+        return {QObject::tr("Cannot export to %1: %2.").arg(target, Reason(result.Reason)), {target}};
+    case FileExportOutcome::CannotWrite:
+        return {QObject::tr("Export to %1 failed, nothing was written: %2.").arg(target, Reason(result.Reason)),
+                {target}};
+    case FileExportOutcome::CannotReplace:
+        return {QObject::tr("Cannot replace %1: %2.").arg(target, Reason(result.Reason)), {target}};
+    }
+    return {};
 }
 
 } // namespace vornak::window

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/file_export.h"
 #include "input/log_file.h"
 #include "input/pasted_text.h"
 
@@ -18,7 +19,13 @@ struct StripMessage {
 };
 
 // The plain line shown under the window after a load; empty when all went well.
+// A log read only up to the store's room says "more than 100 lines" until its
+// lines are counted.
 StripMessage PasteMessage(const PasteSummary& summary);
 StripMessage LogMessage(const QString& logPath, const LogLoadResult& result);
+
+// After File / Export: where it went, or why nothing was written.
+StripMessage ExportMessage(const QString& target, const QString& logPath, const exporter::FileExportResult& result);
+StripMessage ExportRunningMessage(const QString& target);
 
 } // namespace vornak::window
