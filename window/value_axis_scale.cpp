@@ -6,7 +6,8 @@
 namespace vornak::window {
 namespace {
 
-constexpr double kTargetIntervals = 5.0;
+// At most this many intervals: more labels would crowd the chart's height.
+constexpr double kMostIntervals = 8.0;
 // Room kept between the data and each end, as a share of the data's span.
 constexpr double kEndRoom = 0.04;
 
@@ -42,7 +43,11 @@ ValueAxisScale NiceValueScale(double low, double high)
     }
     const double roomLow = low - span * kEndRoom;
     const double roomHigh = high + span * kEndRoom;
-    const double interval = NiceInterval((roomHigh - roomLow) / kTargetIntervals);
+    // The finest round interval whose round ends need no more than the most
+    // intervals; rounding the ends out may call for the next coarser one.
+    double interval = NiceInterval((roomHigh - roomLow) / kMostIntervals);
+    while ((std::ceil(roomHigh / interval) - std::floor(roomLow / interval)) > kMostIntervals + 1e-9)
+        interval = NiceInterval(interval * 1.5);
 
     ValueAxisScale scale;
     scale.Interval = interval;

@@ -28,7 +28,7 @@ struct ValueAxisScale {
 // reaches a little beyond the ticks at both ends.
 inline constexpr ValueAxisScale kStatusByteScale{-16.0, 272.0, 64.0, 0, 0.0};
 
-// Round axis ends around [low, high] with three to five intervals of 1, 2 or
+// Round axis ends around [low, high] with at most eight intervals of 1, 2 or
 // 5 times a power of ten, a tick on each end. The data keep
 // some room from both ends, so that a marker on the highest or lowest value is
 // drawn whole, not cut by the plot's edge. A flat series gets a band around it.

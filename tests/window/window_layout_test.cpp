@@ -43,6 +43,7 @@ private slots:
         form.show();
         QCOMPARE(form.objectName(), QStringLiteral("Form1"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Vornak-1 CW Telemetry Decoder (QF2HV)"));
+        QCOMPARE(form.LayoutScale(), 1.0); // the screen has room for the layout as drawn
         QCOMPARE(form.centralWidget()->size(), QSize(681, 651));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
