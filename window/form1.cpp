@@ -169,15 +169,17 @@ void Form1::ApplyLayoutScale(double scale)
     layoutScale_ = scale;
     setFont(ScaledFont({Face::Sans, kWindowPoints, true}));
     for (const Placement& placement : placements_) {
-        QRect place = ToPixels(placement.Place, scale);
-        // An option button's round indicator has the style's own size, not the
-        // font's: it is never cut, even when the layout shrinks below it.
-        if (qobject_cast<QRadioButton*>(placement.Widget) != nullptr)
-            place.setSize(place.size().expandedTo(placement.Widget->sizeHint()));
-        placement.Widget->setGeometry(place);
+        placement.Widget->setGeometry(ToPixels(placement.Place, scale));
         placement.Widget->setFont(ScaledFont(placement.Font));
     }
     client_->setFixedSize(ToPixels(kClientArea, scale).size());
+    // An option button's round indicator has the style's own size, not the
+    // font's; on a shrunk layout it shrinks with the rows, or it would be cut.
+    const QString indicator = scale < 1.0 ? QStringLiteral("QRadioButton::indicator { width: %1px; height: %1px; }")
+                                                .arg(std::max(7, ToPixels(kOptionHeight - 45, scale)))
+                                          : QString();
+    for (QRadioButton* option : channelOptions_)
+        option->setStyleSheet(indicator);
     const QFont menuFont = ScaledFont({Face::Sans, kMenuPoints, false});
     menuBar()->setFont(menuFont);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
