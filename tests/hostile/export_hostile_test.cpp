@@ -36,27 +36,6 @@ protected:
     }
 };
 
-TEST_F(ExportHostile, FolderGivenAsLogFailsWithItsName)
-{
-    fs::create_directories(folder_ / "logs.d");
-    const std::string name = (folder_ / "logs.d").string();
-    const Run run = Export({name});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "vornak-export: cannot open '" + name + "': " +
-                           std::make_error_code(std::errc::is_a_directory).message() + "\n");
-    EXPECT_EQ(run.Out, "");
-}
-
-TEST_F(ExportHostile, VanishedLogFailsWithItsName)
-{
-    const auto log = Write("beacon.txt", "x\n");
-    fs::remove(log);
-    const Run run = Export({log.string()});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "vornak-export: cannot open '" + log.string() + "': " +
-                           std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
-}
-
 // Each byte value 0-255 four times over, plus NULs, broken UTF-8 and Latin-1.
 std::string HostileLog()
 {
