@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OptionsCase{"Plain", {"--format", "jsonl"}},
                     OptionsCase{"FramesOnly", {"--format", "jsonl", "--frames-only"}},
                     OptionsCase{"CutAtCallSign", {"--format", "jsonl", "--cut-at-callsign"}}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& named) { return named.param.Name; });
 
 TEST_F(ExportHostile, NulBytesSurviveIntoJsonAsEscapes)
 {

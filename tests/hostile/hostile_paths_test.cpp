@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Logs, LogThatCannotBeOpened,
                                          UnopenableCase{"Vanished", std::errc::no_such_file_or_directory},
                                          UnopenableCase{"FolderVanished", std::errc::no_such_file_or_directory},
                                          UnopenableCase{"Unreadable", std::errc::permission_denied}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& named) { return std::string(named.param.Name); });
 
 struct UnwritableCase {
     const char* Name;
@@ -151,7 +151,7 @@ TEST_P(CompanionThatCannotBeWritten, IsReportedAndTheLogStillReads)
 INSTANTIATE_TEST_SUITE_P(Folders, CompanionThatCannotBeWritten,
                          testing::Values(UnwritableCase{"FolderInItsPlace", std::errc::is_a_directory},
                                          UnwritableCase{"ReadOnlyFolder", std::errc::permission_denied}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& named) { return std::string(named.param.Name); });
 
 TEST_F(HostilePaths, ReadThatFailsPartWayIsReportedWithItsReason)
 {
@@ -305,7 +305,7 @@ TEST_F(LogNamedLikeCompanion, HardLinkToAFileElsewhereInCompanionsPlaceIsNotWrit
 INSTANTIATE_TEST_SUITE_P(Links, CompanionLinkOutOfFolder,
                          testing::Values(OutsideLinkCase{"ToAnExistingFile", true},
                                          OutsideLinkCase{"Dangling", false}),
-                         [](const auto& info) { return info.param.Name; });
+                         [](const auto& named) { return named.param.Name; });
 
 } // namespace
 } // namespace vornak
