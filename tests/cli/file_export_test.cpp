@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::errc::no_such_file_or_directory},
                     FailureCase{"FolderInThePlace", "pass.csv", true, FileExportOutcome::CannotReplace,
                                 std::errc::is_a_directory}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& named) { return std::string(named.param.Name); });
 
 TEST_F(FileExport, LogThatCannotBeReadWritesNothing)
 {

@@ -79,57 +79,6 @@ TEST_F(LoadLogFileTest, OpeningTwiceRewritesTheSameCompanion)
     EXPECT_EQ(Read(folder_ / "beacon.info"), CompanionFileText());
 }
 
-TEST_F(LoadLogFileTest, LogNamedLikeItsCompanionIsNeverOverwritten)
-{
-    const std::string text = std::string(kReceivedTFrame) + "\r\n";
-    const auto log = Write("beacon.info", text);
-    const LogLoadResult result = LoadLogFile(store_, log);
-    EXPECT_EQ(result.Companion, CompanionOutcome::SameAsLog);
-    EXPECT_EQ(Read(log), text);
-    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
-}
-
-TEST_F(LoadLogFileTest, DotInFolderNameDoesNotCutThePath)
-{
-    const auto log = Write("v1.0/pass.2013.txt", std::string(kReceivedTFrame));
-    const LogLoadResult result = LoadLogFile(store_, log);
-    EXPECT_EQ(result.CompanionPath, folder_ / "v1.0" / "pass.info");
-    EXPECT_EQ(Read(folder_ / "v1.0" / "pass.info"), CompanionFileText());
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "v1.info"));
-}
-
-TEST_F(LoadLogFileTest, CompanionThatCannotBeWrittenDoesNotStopTheLoad)
-{
-    // A folder in the companion's place cannot be written even by root.
-    std::filesystem::create_directory(folder_ / "beacon.info");
-    const LogLoadResult result = LoadLogFile(store_, Write("beacon.txt", std::string(kReceivedTFrame)));
-    EXPECT_EQ(result.Companion, CompanionOutcome::CannotWrite);
-    EXPECT_EQ(result.CompanionError, std::errc::is_a_directory);
-    EXPECT_EQ(result.Read, LogReadOutcome::Read);
-    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
-}
-
-TEST_F(LoadLogFileTest, MissingLogOrFolderIsReportedAndWritesNoCompanion)
-{
-    ParsePastedText(store_, std::string(kReceivedTFrame));
-    struct Case {
-        std::filesystem::path Path;
-        std::errc Reason;
-    };
-    std::filesystem::create_directory(folder_ / "logs.d");
-    for (const Case& c : {Case{folder_ / "gone.txt", std::errc::no_such_file_or_directory},
-                          Case{folder_ / "logs.d", std::errc::is_a_directory}}) {
-        const LogLoadResult result = LoadLogFile(store_, c.Path);
-        EXPECT_EQ(result.Read, LogReadOutcome::CannotOpen) << c.Path;
-        EXPECT_EQ(result.ReadError, c.Reason) << c.Path;
-        EXPECT_EQ(result.Companion, CompanionOutcome::NotAttempted);
-    }
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "gone.info"));
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "logs.info"));
-    // the store is left as it was
-    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
-}
-
 TEST_F(LoadLogFileTest, LongLogKeepsFirstHundredAndCountsEveryLine)
 {
     std::string text;

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NoticeCase{"HundredFiftyWithoutBreak", 150, "", 150},
                     NoticeCase{"HundredThenEmptyLines", 100, "\r\n\r\n\r\n", 100},
                     NoticeCase{"HundredThenEmptyLineAndOneMore", 100, "\r\n\r\nx", 101}),
-    [](const testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<NoticeCase>& named) { return std::string(named.param.Name); });
 
 TEST(ParsePastedText, NinetyNineLinesEndingInBreakStillGiveTheEmptyHundredthRecord)
 {
