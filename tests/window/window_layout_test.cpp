@@ -113,7 +113,8 @@ private slots:
             if (!item->isSeparator())
                 items << item->objectName() + QLatin1Char('=') + item->text();
         }
-        QCOMPARE(items, (QStringList{QStringLiteral("MenuFileOpen=&Open\u2026"), QStringLiteral("MenuFileExit=E&xit")}));
+        QCOMPARE(items, (QStringList{QStringLiteral("MenuFileOpen=&Open\u2026"), QStringLiteral("MenuFileExport=&Export\u2026"),
+                                     QStringLiteral("MenuFileExit=E&xit")}));
     }
 
     void noTextIsClippedAtItsSize()
