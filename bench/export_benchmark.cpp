@@ -1,7 +1,10 @@
-// Exporting a million-line beacon log against only reading and splitting it.
-// The goal: decoding and writing cost at most three times the bare read.
+// Exporting a million-line beacon log against only reading it and finding its
+// line breaks with memchr. The goal: the CSV export in at most three times
+// that bare read. With a Python decoder script given, it also compares the
+// export with that script on a shorter log (the script would take minutes on
+// the whole one); the goal there is at least a hundred times faster.
 //
-//   build/bench/bench_export [lines]
+//   build/bench/bench_export [lines] [python_decoder.py]
 #include "cli/csv_writer.h"
 #include "cli/jsonl_writer.h"
 #include "cli/log_export.h"
@@ -154,5 +157,21 @@ int main(int argc, char** argv)
     std::printf("%-28s %8.1f ms  %5.2fx memchr read\n", "export --format csv", csv * 1e3, csv / memchrRead);
     std::printf("%-28s %8.1f ms  %5.2fx memchr read\n", "export --format jsonl", jsonl * 1e3, jsonl / memchrRead);
     std::filesystem::remove(log);
+
+    if (argc > 2) {
+        constexpr std::size_t kPythonLines = 100000;
+        const auto shortLog = GenerateLog(kPythonLines);
+        const std::string command = "python3 '" + std::string(argv[2]) + "' '" + shortLog.string() + "' > /dev/null";
+        const double python = MedianSeconds(1, [&] {
+            if (std::system(command.c_str()) != 0)
+                std::abort();
+        });
+        const double shortCsv = MedianSeconds(kRuns, [&] { Export<exporter::CsvWriter>(shortLog, false); });
+        std::printf("log: %zu lines\n", kPythonLines);
+        std::printf("%-28s %8.1f ms\n", "export --format csv", shortCsv * 1e3);
+        std::printf("%-28s %8.1f ms  %5.0fx the export\n", "straightforward Python", python * 1e3,
+                    python / shortCsv);
+        std::filesystem::remove(shortLog);
+    }
     return 0;
 }
