@@ -48,8 +48,10 @@ void ReplacePoints(QXYSeries* series, const QList<QPointF>& points)
 } // namespace
 
 ChannelChart::ChannelChart(QWidget* parent)
-    : QChartView(parent)
-    , chart_(new QChart)
+    // Handed to the view as it is made: a chart set later would leave the
+    // view's own default chart behind, never deleted.
+    : QChartView(new QChart, parent)
+    , chart_(QChartView::chart())
     , markers_(new QScatterSeries(chart_))
     , mark_(new QLineSeries(chart_))
     , markedPoint_(new QScatterSeries(chart_))
@@ -86,7 +88,6 @@ ChannelChart::ChannelChart(QWidget* parent)
     }
 
     SegmentSeries(0);
-    setChart(chart_);
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     SetLayoutScale(1.0);
