@@ -198,8 +198,11 @@ void Form1::FitInto(const QRect& available)
     // the scale is found in a few steps rather than in one.
     double scale = 1.0;
     for (int step = 0; step < 8; ++step) {
-        ApplyLayoutScale(scale);
-        layout()->invalidate();
+        // Laying everything out again costs a good part of the start-up.
+        if (scale != layoutScale_) {
+            ApplyLayoutScale(scale);
+            layout()->invalidate();
+        }
         const QSize need = sizeHint().grownBy(frame);
         const double ratio = std::min(static_cast<double>(available.width()) / need.width(),
                                       static_cast<double>(available.height()) / need.height());
