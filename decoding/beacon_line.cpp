@@ -33,12 +33,13 @@ bool IsCallSignAt(std::string_view line, std::size_t at)
     return true;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x8080808080808080;
+
 // Whether `text` holds a Q in either case, eight bytes at a time: setting bit
 // 0x20 maps exactly 'Q' and 'q' to 'q', and the classic zero-byte test finds it.
 bool HoldsLetterQ(std::string_view text)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
     auto hasQ = [](std::uint64_t word) {
         const std::uint64_t diff = (word | (kOnes * 0x20)) ^ (kOnes * 'q');
         return ((diff - kOnes) & ~diff & kHighs) != 0;
@@ -57,12 +58,36 @@ bool HoldsLetterQ(std::string_view text)
     return false;
 }
 
+// Eight bytes upper-cased at once: the high bit of each lane of the two sums
+// says whether the lane's low seven bits are at least 'a' and above 'z'
+// (no lane carries into the next), and bytes from 0x80 up stay as they are.
+std::uint64_t UpperWord(std::uint64_t word)
+{
+    const std::uint64_t low = word & ~kHighs;
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lower = fromA & ~pastZ & ~word & kHighs;
+    return word - (lower >> 2); // 0x80 >> 2 is the case bit 0x20
+}
+
 // Upper case and no blanks, for text holding no call sign. Each byte is
 // written and the write position moves on only past a non-blank: no branch
 // on the blanks between fields, which come at no predictable place.
 char* UpperWithoutBlanks(std::string_view text, char* out)
 {
-    for (const char c : text) {
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        word = UpperWord(word);
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            const auto c = static_cast<char>(word >> (8 * lane));
+            *out = c;
+            out += c != ' ' ? 1 : 0;
+        }
+    }
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
         *out = kUpper[static_cast<unsigned char>(c)];
         out += c != ' ' ? 1 : 0;
     }

@@ -38,7 +38,9 @@ public:
 private:
     std::string_view frame_;
     bool ascii_ = true;
-    std::array<std::size_t, Length + 1> offsets_{};
+    // Filled only for a frame with multi-byte characters: zeroing it for
+    // every ASCII frame cost as much as decoding the fields.
+    std::array<std::size_t, Length + 1> offsets_;
 };
 
 // A field of one or two characters. The "0X" prefix CutFieldRaw strips

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{"T1 QZ9K/", false, "T1QZ9K/"},
         // non-ASCII bytes pass through untouched (no case mapping beyond ASCII)
         NormaliseCase{"t\xC3\xA9", false, "T\xC3\xA9"},
+        // the same eight bytes at a time; the neighbours of a and z stay too
+        NormaliseCase{"QZ9K/B t12 ab\xE1\xFA z{`@ cd ef", false, "T12AB\xE1\xFAZ{`@CDEF"},
         NormaliseCase{"", true, ""}));
 
 struct KindCase {
