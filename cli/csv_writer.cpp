@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace vornak::exporter {
 namespace {
@@ -17,9 +19,31 @@ constexpr std::array<unsigned char, 256> kNeedsQuotes = [] {
     return table;
 }();
 
+// Whether any byte lies below 0x2D, eight bytes at a time. The four bytes
+// that need quotes all do, and beacon text (digits, letters) never does, so
+// most fields are cleared with one test per eight bytes.
+bool HoldsByteBelowMinus(std::string_view text)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if (((word - kOnes * '-') & ~word & kHighs) != 0)
+            return true;
+    }
+    for (; at < text.size(); ++at) {
+        if (static_cast<unsigned char>(text[at]) < '-')
+            return true;
+    }
+    return false;
+}
+
 bool NeedsQuotes(std::string_view text)
 {
-    // One pass without early exit: short beacon lines almost never hold these.
+    if (!HoldsByteBelowMinus(text))
+        return false;
     unsigned special = 0;
     for (const char c : text)
         special |= kNeedsQuotes[static_cast<unsigned char>(c)];

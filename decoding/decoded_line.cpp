@@ -25,6 +25,8 @@ public:
         offsets_[Length] = at;
     }
 
+    bool IsAscii() const { return ascii_; }
+
     std::string_view Field(const FieldLayout& field) const
     {
         if (ascii_)
@@ -36,8 +38,30 @@ public:
 private:
     std::string_view frame_;
     bool ascii_ = true;
-    std::array<std::size_t, Length + 1> offsets_{};
+    // Filled only for a frame with multi-byte characters: zeroing it for
+    // every ASCII frame cost as much as decoding the fields.
+    std::array<std::size_t, Length + 1> offsets_;
 };
+
+// A field of one or two characters. The "0X" prefix CutFieldRaw strips
+// cannot change such a field: X is no digit, so "0X" reads as 0 either way.
+std::uint32_t ShortFieldRaw(const char* at, std::size_t width)
+{
+    const std::int8_t first = cut_digits::kValue[static_cast<unsigned char>(at[0])];
+    if (first == cut_digits::kNotADigit)
+        return 0;
+    const std::int8_t second = width == 2 ? cut_digits::kValue[static_cast<unsigned char>(at[1])] : cut_digits::kNotADigit;
+    if (second == cut_digits::kNotADigit)
+        return static_cast<std::uint32_t>(first);
+    return static_cast<std::uint32_t>(first) * 16 + static_cast<std::uint32_t>(second);
+}
+
+void SetChannel(DecodedLine& out, std::size_t channel, std::uint32_t raw)
+{
+    const Scaling& scale = kChannelFields[channel].Scale;
+    out.Fields[channel] = static_cast<std::uint16_t>(raw);
+    out.Values[channel] = scale.Offset + scale.Factor * static_cast<double>(raw);
+}
 
 void DecodeTFrame(DecodedLine& out)
 {
@@ -47,9 +71,12 @@ void DecodeTFrame(DecodedLine& out)
     out.Instant = FrameInstant{std::chrono::seconds{static_cast<std::int64_t>(TimeEpochHigh) + time}};
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
         const FieldLayout& field = kChannelFields[channel];
-        const std::uint32_t raw = CutFieldRaw(positions.Field(field));
-        out.Fields[channel] = static_cast<std::uint16_t>(raw);
-        out.Values[channel] = field.Scale.Offset + field.Scale.Factor * static_cast<double>(raw);
+        // Short fields of an all-ASCII frame, nearly every field of a log,
+        // are read in place: decoding is a large share of an export.
+        const std::uint32_t raw = positions.IsAscii() && field.Width <= 2
+                                      ? ShortFieldRaw(out.Raw.data() + field.Start - 1, field.Width)
+                                      : CutFieldRaw(positions.Field(field));
+        SetChannel(out, channel, raw);
     }
 }
 

@@ -39,8 +39,16 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{"T\t1 \x01", false, "T\t1\x01"},
         // one pass: removing a call sign does not form a new one to remove
         NormaliseCase{"QZ9QZ9K/BK/B", false, "QZ9K/B"},
+        // a call sign or a lone Q further on, past the first eight bytes too
+        NormaliseCase{"QZ9K/B T1 2 3 4 5 qz9K/b 6", false, "T123456"},
+        NormaliseCase{"QZ9K/B T1 2 3 qz9k/b", false, "T123"},
+        NormaliseCase{"T1 2 3 4 5 6 7 Q", false, "T1234567Q"},
+        // a call sign cut short at the end of the line stays
+        NormaliseCase{"T1 QZ9K/", false, "T1QZ9K/"},
         // non-ASCII bytes pass through untouched (no case mapping beyond ASCII)
         NormaliseCase{"t\xC3\xA9", false, "T\xC3\xA9"},
+        // the same eight bytes at a time; the neighbours of a and z stay too
+        NormaliseCase{"QZ9K/B t12 ab\xE1\xFA z{`@ cd ef", false, "T12AB\xE1\xFAZ{`@CDEF"},
         NormaliseCase{"", true, ""}));
 
 struct KindCase {
