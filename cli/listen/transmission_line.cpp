@@ -12,9 +12,11 @@ namespace {
 
 // Estimates carry a few significant digits at most; rounding keeps the JSON
 // free of binary noise such as 12.340000000000002.
-double Rounded(double value, double step)
+// Dividing by a power of ten (not multiplying by its inverse) gives the
+// double nearest the decimal, which prints as that decimal.
+double Rounded(double value, double scale)
 {
-    return std::round(value / step) * step;
+    return std::round(value * scale) / scale;
 }
 
 std::int64_t Milliseconds(double seconds)
@@ -38,10 +40,10 @@ std::string TransmissionLine(const listening::Transmission& heard, const LineFor
         object["start_utc"] = UtcText(*format.StartMs + Milliseconds(heard.StartSeconds));
         object["end_utc"] = UtcText(*format.StartMs + Milliseconds(heard.EndSeconds));
     }
-    object["pitch_hz"] = Rounded(heard.PitchHz, 0.1);
-    object["wpm"] = Rounded(heard.Wpm, 0.1);
-    object["snr_db"] = Rounded(heard.SnrDb, 0.1);
-    object["confidence"] = Rounded(heard.Confidence, 0.001);
+    object["pitch_hz"] = Rounded(heard.PitchHz, 10);
+    object["wpm"] = Rounded(heard.Wpm, 10);
+    object["snr_db"] = Rounded(heard.SnrDb, 10);
+    object["confidence"] = Rounded(heard.Confidence, 1000);
     object["certain"] = heard.Certain;
     object["text"] = heard.Text;
     // Replace keeps the line valid UTF-8 whatever bytes the text holds.
