@@ -1,0 +1,306 @@
+// The decoder against Debian's multimon-ng on the same rendered recordings:
+// frames copied, character error rate and wrong frames by condition and SNR,
+// 30 minutes of noise alone, and decoding speed. Prints Markdown tables.
+//
+//   build/bench/listen/bench_listen [--quick] [--frames N] [--no-peer]
+#include "beacon_audio_renderer.h"
+#include "frame_score.h"
+#include "listening/listener.h"
+#include "peer_decoder.h"
+#include "sample_beacon_lines.h"
+
+#include <CLI/CLI.hpp>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vornak;
+using beacon_audio::Fading;
+using listen_bench::PrintedLine;
+using listen_bench::Score;
+using listen_bench::TruthLine;
+
+struct Condition {
+    const char* Name;
+    double Wpm;
+    double DriftHz;
+    Fading Fade;
+};
+
+constexpr Condition kClean{"clean tone", 20, 0, Fading::None};
+constexpr Condition kDrift{"drift ±300 Hz over the pass", 20, 300, Fading::None};
+constexpr Condition kSlowFade{"slow fading 0 to −15 dB, 10 s", 20, 0, Fading::Slow};
+constexpr Condition kDriftRayleigh{"drift ±300 Hz + Rayleigh 0.2 Hz", 20, 300, Fading::Rayleigh};
+constexpr Condition kSlow12{"12 WPM, found automatically", 12, 0, Fading::None};
+constexpr Condition kFast22{"22 WPM, found automatically", 22, 0, Fading::None};
+
+// One row of the sweep: a condition at one SNR, and the goal set for it.
+struct Point {
+    const Condition* Where;
+    double SnrDb;
+    const char* Goal;
+    bool Quick; // part of the --quick subset
+};
+
+constexpr Point kSweep[] = {
+    {&kClean, 20, "16/16, CER ≤ 0.5 %", false},
+    {&kClean, 10, "16/16, CER ≤ 0.5 %", true},
+    {&kClean, 5, "16/16, CER ≤ 0.5 %", false},
+    {&kClean, 0, "16/16, CER ≤ 0.5 %", true},
+    {&kClean, -3, "", false},
+    {&kClean, -6, "≥ 15/16, CER ≤ 1 %", true},
+    {&kClean, -9, "≥ 8/16", false},
+    {&kDrift, 0, "", false},
+    {&kDrift, -6, "≥ 14/16", true},
+    {&kSlowFade, 5, "≥ 15/16", false},
+    {&kSlowFade, 0, "≥ 12/16", true},
+    {&kDriftRayleigh, 10, "≥ 12/16", false},
+    {&kDriftRayleigh, 0, "≥ 8/16", true},
+    {&kSlow12, -6, "≥ 15/16", true},
+    {&kFast22, -6, "≥ 15/16", false},
+};
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Our decoder, in this process, without hints; returns its CPU time.
+double Decode(const std::vector<float>& samples, double rate, std::vector<PrintedLine>& printed)
+{
+    printed.clear();
+    listening::Listener listener(rate, {}, [&](const listening::Transmission& heard) {
+        printed.push_back({heard.Text, heard.StartSeconds, heard.EndSeconds});
+    });
+    constexpr std::size_t kBlock = 4096;
+    const double start = ThreadCpuSeconds();
+    for (std::size_t at = 0; at < samples.size(); at += kBlock)
+        listener.Feed(std::span<const float>(samples).subspan(at, std::min(kBlock, samples.size() - at)));
+    listener.Finish();
+    return ThreadCpuSeconds() - start;
+}
+
+void AppendRaw(std::ofstream& out, std::span<const float> samples)
+{
+    std::string bytes;
+    bytes.reserve(samples.size() * 2);
+    for (const float sample : samples) {
+        const float clipped = std::clamp(sample, -1.0F, 1.0F);
+        const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clipped * 32767.0F)));
+        bytes.push_back(static_cast<char>(value & 0xFF));
+        bytes.push_back(static_cast<char>(value >> 8));
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string FramesText(const Score& score)
+{
+    return std::to_string(score.Copied) + "/" + std::to_string(score.Frames);
+}
+
+std::string Percent(double fraction)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", 100 * fraction);
+    return text;
+}
+
+std::string SnrText(double snr)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%+.0f", snr);
+    return snr == 0 ? "0" : std::string(text);
+}
+
+struct Options {
+    bool Quick = false;
+    std::size_t Frames = 16;
+    bool Peer = true;
+    double NoiseMinutes = 30;
+};
+
+std::filesystem::path RawPath()
+{
+    return std::filesystem::temp_directory_path() / ("vornak-bench-listen-" + std::to_string(::getpid()) + ".raw");
+}
+
+void Sweep(const Options& options)
+{
+    std::printf("| condition | SNR dB | goal | ours: frames | ours: CER | ours: wrong | multimon-ng: frames | "
+                "multimon-ng: CER | multimon-ng: wrong |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    const auto raw = RawPath();
+    std::uint64_t seed = 1;
+    for (const Point& point : kSweep) {
+        ++seed;
+        if (options.Quick && !point.Quick)
+            continue;
+        const Condition& condition = *point.Where;
+        const auto lines = beacon_audio::SampleBeaconLines(options.Frames, seed);
+        beacon_audio::RenderSettings settings;
+        settings.SampleRate = listen_bench::kPeerRate;
+        settings.Wpm = condition.Wpm;
+        settings.PitchHz = 800;
+        settings.SnrDb = point.SnrDb;
+        settings.DriftHz = condition.DriftHz;
+        settings.Fade = condition.Fade;
+        settings.Seed = seed;
+        const beacon_audio::Rendering rendering = beacon_audio::RenderBeacon(lines, settings);
+        std::vector<TruthLine> truth;
+        for (const auto& line : rendering.Lines)
+            truth.push_back({line.Text, line.StartSeconds, line.EndSeconds});
+
+        std::vector<PrintedLine> printed;
+        Decode(rendering.Samples, settings.SampleRate, printed);
+        const Score ours = listen_bench::ScoreByTime(truth, printed);
+
+        std::string peerFrames = "—", peerCer = "—", peerWrong = "—";
+        if (options.Peer) {
+            {
+                std::ofstream out(raw, std::ios::binary);
+                AppendRaw(out, rendering.Samples);
+            }
+            const listen_bench::PeerRun run = listen_bench::RunMultimon(raw, 1200 / condition.Wpm);
+            if (run.Ran) {
+                const Score peer = listen_bench::ScoreByText(truth, listen_bench::SplitAtCallSign(run.Output));
+                peerFrames = FramesText(peer);
+                peerCer = Percent(peer.Cer());
+                peerWrong = std::to_string(peer.Wrong);
+            } else {
+                peerFrames = "not run";
+            }
+        }
+        std::printf("| %s | %s | %s | %s | %s | %zu | %s | %s | %s |\n", condition.Name, SnrText(point.SnrDb).c_str(),
+                    *point.Goal ? point.Goal : "—", FramesText(ours).c_str(), Percent(ours.Cer()).c_str(), ours.Wrong,
+                    peerFrames.c_str(), peerCer.c_str(), peerWrong.c_str());
+        std::fflush(stdout);
+    }
+    std::filesystem::remove(raw);
+}
+
+// White noise alone, streamed so memory stays small: any line printed counts.
+void NoiseAlone(const Options& options)
+{
+    const double rate = listen_bench::kPeerRate;
+    const auto total = static_cast<std::size_t>(options.NoiseMinutes * 60 * rate);
+    std::vector<PrintedLine> printed;
+    listening::Listener listener(rate, {}, [&](const listening::Transmission& heard) {
+        printed.push_back({heard.Text, heard.StartSeconds, heard.EndSeconds});
+    });
+    const auto raw = RawPath();
+    std::ofstream out;
+    if (options.Peer)
+        out.open(raw, std::ios::binary);
+    std::mt19937_64 rng(99);
+    std::normal_distribution<float> gauss(0.0F, 0.1F);
+    std::vector<float> block(8192);
+    for (std::size_t at = 0; at < total; at += block.size()) {
+        block.resize(std::min(block.size(), total - at));
+        for (float& sample : block)
+            sample = gauss(rng);
+        listener.Feed(block);
+        if (options.Peer)
+            AppendRaw(out, block);
+    }
+    listener.Finish();
+    out.close();
+    const Score ours = listen_bench::ScoreByTime({}, printed);
+    std::string peerLines = "—", peerWrong = "—";
+    if (options.Peer) {
+        const listen_bench::PeerRun run = listen_bench::RunMultimon(raw, 60);
+        if (run.Ran) {
+            const Score peer = listen_bench::ScoreByText({}, listen_bench::SplitAtCallSign(run.Output));
+            std::size_t characters = 0;
+            for (const char c : run.Output)
+                characters += c != ' ' && c != '\n' ? 1 : 0;
+            peerLines = std::to_string(characters) + " characters";
+            peerWrong = std::to_string(peer.Wrong);
+        }
+        std::filesystem::remove(raw);
+    }
+    std::printf("\n| noise alone | ours: lines printed | ours: wrong frames | multimon-ng: printed | "
+                "multimon-ng: wrong frames |\n|---|---|---|---|---|\n");
+    std::printf("| %.0f minutes of white noise | %zu | %zu | %s | %s |\n", options.NoiseMinutes, ours.Printed, ours.Wrong,
+                peerLines.c_str(), peerWrong.c_str());
+    std::fflush(stdout);
+}
+
+// Decoding speed on one core (this thread's CPU time), pitch and speed search
+// included: a clean 16-frame recording at +10 dB.
+void Speed(const Options& options)
+{
+    std::printf("\n| decoding speed, one core | sample rate | recording | CPU time | × real time |\n|---|---|---|---|---|\n");
+    const auto lines = beacon_audio::SampleBeaconLines(options.Frames, 7);
+    for (const double rate : {8000.0, 48000.0}) {
+        beacon_audio::RenderSettings settings;
+        settings.SampleRate = rate;
+        settings.SnrDb = 10;
+        const beacon_audio::Rendering rendering = beacon_audio::RenderBeacon(lines, settings);
+        const double seconds = static_cast<double>(rendering.Samples.size()) / rate;
+        std::vector<double> cpu;
+        std::vector<PrintedLine> printed;
+        for (int run = 0; run < (options.Quick ? 1 : 3); ++run)
+            cpu.push_back(Decode(rendering.Samples, rate, printed));
+        std::sort(cpu.begin(), cpu.end());
+        const double median = cpu[cpu.size() / 2];
+        std::printf("| ours | %.0f Hz | %.0f s | %.3f s | %.0f× |\n", rate, seconds, median, seconds / median);
+        std::fflush(stdout);
+    }
+    if (!options.Peer)
+        return;
+    beacon_audio::RenderSettings settings;
+    settings.SampleRate = listen_bench::kPeerRate;
+    settings.SnrDb = 10;
+    const beacon_audio::Rendering rendering = beacon_audio::RenderBeacon(lines, settings);
+    const auto raw = RawPath();
+    {
+        std::ofstream out(raw, std::ios::binary);
+        AppendRaw(out, rendering.Samples);
+    }
+    const listen_bench::PeerRun run = listen_bench::RunMultimon(raw, 60);
+    std::filesystem::remove(raw);
+    const double seconds = static_cast<double>(rendering.Samples.size()) / settings.SampleRate;
+    if (run.Ran && run.CpuSeconds > 0)
+        std::printf("| multimon-ng (process CPU time) | %.0f Hz | %.0f s | %.3f s | %.0f× |\n", settings.SampleRate,
+                    seconds, run.CpuSeconds, seconds / run.CpuSeconds);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Frames copied, CER and wrong frames for vornak-listen's decoder and multimon-ng", "bench_listen"};
+    Options options;
+    app.add_flag("--quick", options.Quick, "A few points, 4 frames each, 2 minutes of noise");
+    app.add_option("--frames", options.Frames, "Frames per point (16)")->check(CLI::Range(1, 1000));
+    bool noPeer = false;
+    app.add_flag("--no-peer", noPeer, "Leave multimon-ng out");
+    CLI11_PARSE(app, argc, argv);
+    options.Peer = !noPeer;
+    if (options.Quick) {
+        if (app.count("--frames") == 0)
+            options.Frames = 4;
+        options.NoiseMinutes = 2;
+    }
+    std::printf("20 WPM, 800 Hz, %zu frames per point unless stated; rendered at %.0f Hz, both decoders on the same "
+                "samples. multimon-ng is told the dot length.\n\n",
+                options.Frames, listen_bench::kPeerRate);
+    Sweep(options);
+    NoiseAlone(options);
+    Speed(options);
+    return 0;
+}
