@@ -172,6 +172,8 @@ protected:
             return folder_;
         if (name == "Text")
             return Write("pass.wav", "QZ9K/B T5A3B2C1 W3 UA TT TWSN AE A5 F0 0F ZN ZN 5H 6T HM U S SS W6 5N TT\n");
+        if (name == "NameTooLong")
+            return folder_ / (std::string(300, 'x') + ".wav");
         if (name == "EmptyFile")
             return Write("pass.wav", "");
         // A WAV header whose data chunk says it holds floats of width 3.
@@ -200,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"Missing", RecordingOutcome::NotFound, "No such file or directory"},
                       FailureCase{"MissingFolderOnTheWay", RecordingOutcome::NotFound, "No such file or directory"},
                       FailureCase{"Folder", RecordingOutcome::IsFolder, "Is a directory"},
+                      FailureCase{"NameTooLong", RecordingOutcome::CannotOpen, "File name too long"},
                       FailureCase{"Text", RecordingOutcome::NotAudio, ""},
                       FailureCase{"EmptyFile", RecordingOutcome::NotAudio, ""},
                       FailureCase{"BrokenHeader", RecordingOutcome::NotAudio, ""}),
