@@ -10,6 +10,7 @@
 #include "sample_beacon_lines.h"
 
 #include <CLI/CLI.hpp>
+#include <sndfile.h>
 
 #include <time.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -93,18 +94,36 @@ double Decode(const std::vector<float>& samples, double rate, std::vector<Printe
     return ThreadCpuSeconds() - start;
 }
 
-void AppendRaw(std::ofstream& out, std::span<const float> samples)
-{
-    std::string bytes;
-    bytes.reserve(samples.size() * 2);
-    for (const float sample : samples) {
-        const float clipped = std::clamp(sample, -1.0F, 1.0F);
-        const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clipped * 32767.0F)));
-        bytes.push_back(static_cast<char>(value & 0xFF));
-        bytes.push_back(static_cast<char>(value >> 8));
+// 16-bit WAV, written block by block, for the peer.
+class WavFile {
+public:
+    WavFile(const std::filesystem::path& path, double rate)
+    {
+        SF_INFO info{};
+        info.samplerate = static_cast<int>(rate);
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+        if (file_ != nullptr)
+            sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+    ~WavFile()
+    {
+        if (file_ != nullptr)
+            sf_close(file_);
+    }
+    WavFile(const WavFile&) = delete;
+    WavFile& operator=(const WavFile&) = delete;
+
+    void Write(std::span<const float> samples)
+    {
+        if (file_ != nullptr)
+            sf_writef_float(file_, samples.data(), static_cast<sf_count_t>(samples.size()));
+    }
+
+private:
+    SNDFILE* file_ = nullptr;
+};
 
 std::string FramesText(const Score& score)
 {
@@ -132,9 +151,12 @@ struct Options {
     double NoiseMinutes = 30;
 };
 
-std::filesystem::path RawPath()
+// The rate of every recording: a receiver's audio, its noise no wider than 4 kHz.
+constexpr double kRate = 8000;
+
+std::filesystem::path WavPath()
 {
-    return std::filesystem::temp_directory_path() / ("vornak-bench-listen-" + std::to_string(::getpid()) + ".raw");
+    return std::filesystem::temp_directory_path() / ("vornak-bench-listen-" + std::to_string(::getpid()) + ".wav");
 }
 
 void Sweep(const Options& options)
@@ -143,7 +165,7 @@ void Sweep(const Options& options)
                 "multimon-ng: CER | multimon-ng: wrong |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
-    const auto raw = RawPath();
+    const auto wav = WavPath();
     std::uint64_t seed = 1;
     for (const Point& point : kSweep) {
         ++seed;
@@ -152,7 +174,7 @@ void Sweep(const Options& options)
         const Condition& condition = *point.Where;
         const auto lines = beacon_audio::SampleBeaconLines(options.Frames, seed);
         beacon_audio::RenderSettings settings;
-        settings.SampleRate = listen_bench::kPeerRate;
+        settings.SampleRate = kRate;
         settings.Wpm = condition.Wpm;
         settings.PitchHz = 800;
         settings.SnrDb = point.SnrDb;
@@ -170,11 +192,8 @@ void Sweep(const Options& options)
 
         std::string peerFrames = "—", peerCer = "—", peerWrong = "—";
         if (options.Peer) {
-            {
-                std::ofstream out(raw, std::ios::binary);
-                AppendRaw(out, rendering.Samples);
-            }
-            const listen_bench::PeerRun run = listen_bench::RunMultimon(raw, 1200 / condition.Wpm);
+            WavFile(wav, kRate).Write(rendering.Samples);
+            const listen_bench::PeerRun run = listen_bench::RunMultimon(wav, 1200 / condition.Wpm);
             if (run.Ran) {
                 const Score peer = listen_bench::ScoreByText(truth, listen_bench::SplitAtCallSign(run.Output));
                 peerFrames = FramesText(peer);
@@ -189,22 +208,22 @@ void Sweep(const Options& options)
                     peerFrames.c_str(), peerCer.c_str(), peerWrong.c_str());
         std::fflush(stdout);
     }
-    std::filesystem::remove(raw);
+    std::filesystem::remove(wav);
 }
 
 // White noise alone, streamed so memory stays small: any line printed counts.
 void NoiseAlone(const Options& options)
 {
-    const double rate = listen_bench::kPeerRate;
+    const double rate = kRate;
     const auto total = static_cast<std::size_t>(options.NoiseMinutes * 60 * rate);
     std::vector<PrintedLine> printed;
     listening::Listener listener(rate, {}, [&](const listening::Transmission& heard) {
         printed.push_back({heard.Text, heard.StartSeconds, heard.EndSeconds});
     });
-    const auto raw = RawPath();
-    std::ofstream out;
+    const auto wav = WavPath();
+    std::optional<WavFile> out;
     if (options.Peer)
-        out.open(raw, std::ios::binary);
+        out.emplace(wav, rate);
     std::mt19937_64 rng(99);
     std::normal_distribution<float> gauss(0.0F, 0.1F);
     std::vector<float> block(8192);
@@ -213,15 +232,15 @@ void NoiseAlone(const Options& options)
         for (float& sample : block)
             sample = gauss(rng);
         listener.Feed(block);
-        if (options.Peer)
-            AppendRaw(out, block);
+        if (out)
+            out->Write(block);
     }
     listener.Finish();
-    out.close();
+    out.reset();
     const Score ours = listen_bench::ScoreByTime({}, printed);
     std::string peerLines = "—", peerWrong = "—";
     if (options.Peer) {
-        const listen_bench::PeerRun run = listen_bench::RunMultimon(raw, 60);
+        const listen_bench::PeerRun run = listen_bench::RunMultimon(wav, 60);
         if (run.Ran) {
             const Score peer = listen_bench::ScoreByText({}, listen_bench::SplitAtCallSign(run.Output));
             std::size_t characters = 0;
@@ -230,7 +249,7 @@ void NoiseAlone(const Options& options)
             peerLines = std::to_string(characters) + " characters";
             peerWrong = std::to_string(peer.Wrong);
         }
-        std::filesystem::remove(raw);
+        std::filesystem::remove(wav);
     }
     std::printf("\n| noise alone | ours: lines printed | ours: wrong frames | multimon-ng: printed | "
                 "multimon-ng: wrong frames |\n|---|---|---|---|---|\n");
@@ -263,20 +282,17 @@ void Speed(const Options& options)
     if (!options.Peer)
         return;
     beacon_audio::RenderSettings settings;
-    settings.SampleRate = listen_bench::kPeerRate;
+    settings.SampleRate = kRate;
     settings.SnrDb = 10;
     const beacon_audio::Rendering rendering = beacon_audio::RenderBeacon(lines, settings);
-    const auto raw = RawPath();
-    {
-        std::ofstream out(raw, std::ios::binary);
-        AppendRaw(out, rendering.Samples);
-    }
-    const listen_bench::PeerRun run = listen_bench::RunMultimon(raw, 60);
-    std::filesystem::remove(raw);
+    const auto wav = WavPath();
+    WavFile(wav, kRate).Write(rendering.Samples);
+    const listen_bench::PeerRun run = listen_bench::RunMultimon(wav, 60);
+    std::filesystem::remove(wav);
     const double seconds = static_cast<double>(rendering.Samples.size()) / settings.SampleRate;
     if (run.Ran && run.CpuSeconds > 0)
-        std::printf("| multimon-ng (process CPU time) | %.0f Hz | %.0f s | %.3f s | %.0f× |\n", settings.SampleRate,
-                    seconds, run.CpuSeconds, seconds / run.CpuSeconds);
+        std::printf("| multimon-ng, sox resampling to 22050 Hz included | %.0f Hz | %.0f s | %.3f s | %.0f× |\n",
+                    settings.SampleRate, seconds, run.CpuSeconds, seconds / run.CpuSeconds);
 }
 
 } // namespace
@@ -296,9 +312,10 @@ int main(int argc, char** argv)
             options.Frames = 4;
         options.NoiseMinutes = 2;
     }
-    std::printf("20 WPM, 800 Hz, %zu frames per point unless stated; rendered at %.0f Hz, both decoders on the same "
-                "samples. multimon-ng is told the dot length.\n\n",
-                options.Frames, listen_bench::kPeerRate);
+    std::printf("20 WPM, 800 Hz, %zu frames per point unless stated; recordings at %.0f Hz, the same for both "
+                "decoders (multimon-ng reads them as 16-bit WAV and resamples them through sox); multimon-ng is told "
+                "the dot length.\n\n",
+                options.Frames, kRate);
     Sweep(options);
     NoiseAlone(options);
     Speed(options);

@@ -12,7 +12,7 @@
 
 namespace vornak::listen_bench {
 
-PeerRun RunMultimon(const std::filesystem::path& raw, double dotMs)
+PeerRun RunMultimon(const std::filesystem::path& wav, double dotMs)
 {
     PeerRun run;
     int ends[2];
@@ -25,8 +25,8 @@ PeerRun RunMultimon(const std::filesystem::path& raw, double dotMs)
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
         ::close(ends[0]);
-        ::execlp("multimon-ng", "multimon-ng", "-q", "-t", "raw", "-a", "MORSE_CW", "-d", dot.c_str(), "-g",
-                 dot.c_str(), "-y", raw.c_str(), static_cast<char*>(nullptr));
+        ::execlp("multimon-ng", "multimon-ng", "-q", "-m", "-t", "wav", "-a", "MORSE_CW", "-d", dot.c_str(),
+                 "-g", dot.c_str(), "-y", wav.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ends[1]);

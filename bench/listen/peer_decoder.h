@@ -16,16 +16,14 @@ struct PeerRun {
     double CpuSeconds = 0;
 };
 
-// Runs multimon-ng on raw signed 16-bit mono samples at 22,050 Hz (the rate it
-// reads raw input at), told the dot length: its own timing search fails even
-// on clean signals, so this is its best case.
-PeerRun RunMultimon(const std::filesystem::path& raw, double dotMs);
+// Runs multimon-ng on a WAV recording, which it resamples to its 22,050 Hz
+// through sox, told the dot length: its own timing search fails even on
+// clean signals, so this is its best case. CPU time includes sox's.
+PeerRun RunMultimon(const std::filesystem::path& wav, double dotMs);
 
 // It prints one stream of characters with no line breaks between
 // transmissions: it is cut into lines at each call sign, as a user would,
 // and a word ending in "/B" counts as a call sign too.
 std::vector<PrintedLine> SplitAtCallSign(std::string_view output);
-
-inline constexpr double kPeerRate = 22050;
 
 } // namespace vornak::listen_bench
