@@ -10,7 +10,7 @@ packages=(
     libsndfile1-dev libliquid-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool
-    pkg-config multimon-ng
+    pkg-config multimon-ng sox
 )
 
 missing=()
