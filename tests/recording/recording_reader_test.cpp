@@ -176,9 +176,9 @@ protected:
             return folder_ / (std::string(300, 'x') + ".wav");
         if (name == "EmptyFile")
             return Write("pass.wav", "");
-        // A WAV header whose data chunk says it holds floats of width 3.
+        // A WAV header announcing 24-bit floating-point samples, which do not exist.
         return Write("pass.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x03\x00\x01\x00"
-                                             "\x40\x1f\x00\x00\x00\x7d\x00\x00\x03\x00\x18\x00data\x00\x00\x00\x00",
+                                             "\x40\x1f\x00\x00\x00\x7d\x00\x00\x03\x00\x18\x00" "data\x00\x00\x00\x00",
                                              44));
     }
 };
