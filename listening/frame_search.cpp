@@ -12,27 +12,35 @@ namespace vornak::listening {
 namespace {
 
 constexpr float kImpossible = -1e30f;
-constexpr int kShortestGapDots = 2;
-constexpr int kLongestGapDots = 10;
+// Gaps between letters, in quarter dots so they scale with stepsPerDot: a
+// letter gap of 3 dots and a word gap of 7, each with room for uneven keying.
+// Anything between is neither: a letter slipped into a word gap must sit
+// where its own letter gaps put it, not on the strongest noise nearby.
+struct GapWindow {
+    int FromQuarters;
+    int ToQuarters;
+};
+constexpr std::array<GapWindow, 2> kGaps{{{10, 14}, {22, 36}}};
 
-// A letter on the dot lattice: which dots are keyed, and how many dots it spans.
+// A letter on the dot lattice: where its dots and dashes start, and how many
+// dots it spans.
 struct LetterShape {
     char Letter = 0;
-    std::vector<int> KeyedDots;
+    std::vector<int> DotsAt;
+    std::vector<int> DashesAt;
     int Dots = 0;
 };
 
 LetterShape ShapeOf(char letter)
 {
-    LetterShape shape{letter, {}, 0};
+    LetterShape shape{letter, {}, {}, 0};
     const std::string_view code = MorseCodeOf(letter);
     int at = 0;
     for (std::size_t i = 0; i < code.size(); ++i) {
         if (i > 0)
             ++at; // gap inside the letter
         const int length = code[i] == '-' ? kDashDots : 1;
-        for (int k = 0; k < length; ++k)
-            shape.KeyedDots.push_back(at + k);
+        (code[i] == '-' ? shape.DashesAt : shape.DotsAt).push_back(at);
         at += length;
     }
     shape.Dots = at;
@@ -86,7 +94,7 @@ void WindowMaxBehind(const std::vector<float>& in, int from, int to, std::vector
 
 } // namespace
 
-FrameReading SearchFrame(std::span<const float> evidence, int stepsPerDot, std::span<const GrammarSlot> positions)
+FrameReading SearchFrame(std::span<const float> evidence, std::span<const float> dashes, int stepsPerDot, std::span<const GrammarSlot> positions)
 {
     FrameReading reading;
     const std::size_t count = positions.size();
@@ -110,14 +118,35 @@ FrameReading SearchFrame(std::span<const float> evidence, int stepsPerDot, std::
         const int span = shapes[l].Dots * stepsPerDot;
         for (int t = 0; t + span <= steps; ++t) {
             float sum = 0;
-            for (int dot : shapes[l].KeyedDots)
+            for (int dot : shapes[l].DotsAt)
                 sum += evidence[static_cast<std::size_t>(t + dot * stepsPerDot)];
+            for (int dash : shapes[l].DashesAt)
+                sum += dashes[static_cast<std::size_t>(t + dash * stepsPerDot)];
             score[l][static_cast<std::size_t>(t)] = sum;
         }
     }
     auto spanOf = [&](int l) { return shapes[static_cast<std::size_t>(l)].Dots * stepsPerDot; };
-    const int gapFrom = kShortestGapDots * stepsPerDot;
-    const int gapTo = kLongestGapDots * stepsPerDot;
+    auto quarters = [&](int q) { return (q * stepsPerDot + 2) / 4; };
+    std::vector<float> windowed;
+    // out[t] = max over both gap windows behind (or ahead of) t, the one
+    // the layout does not expect there penalised.
+    auto gapMax = [&](const std::vector<float>& in, bool ahead, bool wordGap, std::vector<float>& out) {
+        for (std::size_t g = 0; g < kGaps.size(); ++g) {
+            const int from = quarters(kGaps[g].FromQuarters);
+            const int to = quarters(kGaps[g].ToQuarters);
+            std::vector<float>& into = g == 0 ? out : windowed;
+            if (ahead)
+                WindowMaxAhead(in, from, to, into);
+            else
+                WindowMaxBehind(in, from, to, into);
+            if ((g == 1) != wordGap)
+                for (float& v : into)
+                    v -= kLayoutPenalty;
+            if (g > 0)
+                for (std::size_t k = 0; k < out.size(); ++k)
+                    out[k] = std::max(out[k], windowed[k]);
+        }
+    };
     const std::size_t width = evidence.size() + 1; // end steps run to `steps`
 
     // Forward: best score of positions before i with position i starting at t.
@@ -135,7 +164,7 @@ FrameReading SearchFrame(std::span<const float> evidence, int stepsPerDot, std::
                 e = std::max(e, s);
             }
         }
-        WindowMaxBehind(ends, gapFrom, gapTo, forward[i + 1]);
+        gapMax(ends, false, positions[i].WordGapAfter, forward[i + 1]);
     }
 
     // Backward: best score of positions after i given position i ends at u.
@@ -153,7 +182,7 @@ FrameReading SearchFrame(std::span<const float> evidence, int stepsPerDot, std::
                 b = std::max(b, s);
             }
         }
-        WindowMaxAhead(starts, gapFrom, gapTo, after[i - 1]);
+        gapMax(starts, true, positions[i - 1].WordGapAfter, after[i - 1]);
     }
 
     // Each position's best letter against its best rival, over whole readings.

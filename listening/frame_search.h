@@ -9,14 +9,18 @@ namespace vornak::listening {
 
 // The most likely reading of a whole transmission under a grammar, from the
 // evidence of a key-down at each step of a grid of `stepsPerDot` steps a dot:
-// slotEvidence[t] is the log-likelihood ratio of a one-dot mark starting at
-// step t. A dynamic programme over positions and time: each position holds
+// dotEvidence[t] is the log-likelihood ratio of a one-dot mark starting at
+// step t over silence there, dashEvidence[t] that of a three-dot mark (its
+// own matched filter, three dots long). A dynamic programme over positions and time: each position holds
 // one of its letters, keyed on the dot lattice from where it starts, and the
-// next starts after a gap of 2 to 10 dots (3 between letters, 7 between
-// words, with room for uneven keying). The start and end are free.
+// next starts after a letter gap (2.5-3.5 dots) or a word gap (5.5-9 dots).
+// A gap of the other kind than the layout's costs kLayoutPenalty, so a
+// reading shifted by a letter (one dropped here, one added there) pays for
+// every word boundary it displaces. The start and end are free.
 struct GrammarSlot {
     std::string_view Letters; // what the position may hold
     std::string_view Rivals;  // what it is weighed against for its margin (empty: Letters)
+    bool WordGapAfter = false; // the line's layout puts a word gap after it
 };
 
 struct FrameReading {
@@ -27,7 +31,9 @@ struct FrameReading {
     std::size_t EndStep = 0;    // where the last one ends
 };
 
-FrameReading SearchFrame(std::span<const float> slotEvidence, int stepsPerDot,
+inline constexpr float kLayoutPenalty = 10;
+
+FrameReading SearchFrame(std::span<const float> dotEvidence, std::span<const float> dashEvidence, int stepsPerDot,
                          std::span<const GrammarSlot> positions);
 
 } // namespace vornak::listening

@@ -4,13 +4,12 @@
 #include "frame_grammar.h"
 #include "frame_search.h"
 #include "keying_envelope.h"
+#include "tone_refiner.h"
 
 #include "decoding/beacon_line.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vornak::listening {
 
@@ -28,8 +27,9 @@ double Percentile(std::vector<float> values, double fraction)
 }
 } // namespace
 
-std::optional<Transmission> TransmissionDecoder::Decode(std::span<const std::complex<float>> baseband, double startSeconds, double pitchHz)
+std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz)
 {
+    pitchHz += RefineTone(baseband, rate_);
     const std::optional<double> estimated = EstimateDotSeconds(baseband, rate_, hints_.Wpm);
     std::optional<double> dot = estimated;
     if (!dot && hints_.Wpm)
@@ -42,12 +42,12 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::span<const std::com
     const std::vector<float> power = BoxcarPower(baseband, length);
     const double noise = NoisePower(power);
     const auto halfWindow = static_cast<std::size_t>(std::max(0.4, 4 * *dot) * rate_);
-    std::vector<float> level = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
+    std::vector<float> levels = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
     // Where the beacon is silent the level falls to the noise's own spread;
     // a floor well below the deepest fade keeps letters from being read into
     // silence for free.
-    const float floor = static_cast<float>(0.02 * Percentile(level, 0.9));
-    for (float& v : level)
+    const float floor = static_cast<float>(0.1 * Percentile(levels, 0.9));
+    for (float& v : levels)
         v = std::max(v, floor);
 
     const double step = *dot / kStepsPerDot;
@@ -56,32 +56,27 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::span<const std::com
         return std::nullopt;
     const auto steps = static_cast<std::size_t>((span - *dot) / step);
     std::vector<float> evidence(steps);
+    std::vector<float> dashEvidence(steps);
     for (std::size_t t = 0; t < steps; ++t) {
         const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
-        evidence[t] = static_cast<float>(MarkLogLikelihood(power[n], level[n], noise));
+        const double level = levels[n];
+        evidence[t] = static_cast<float>(MarkLogLikelihood(power[n], level, noise));
     }
 
-    if (std::getenv("VORNAK_DEBUG"))
-        std::fprintf(stderr, "decode %.2f s + %.2f s: dot %s %.4f noise %g level90 %g steps %zu\n", startSeconds, span, estimated ? "est" : "hint", *dot, noise, Percentile(level, 0.9), steps);
-    if (std::getenv("VORNAK_DEBUG")) {
-        for (std::size_t t = 0; t < std::min<std::size_t>(steps, 600); ++t)
-            std::fputc(evidence[t] > 0 ? '+' : (evidence[t] < 0 ? '-' : '0'), stderr);
-        std::fputc('\n', stderr);
-    }
+    // A dash weighs as its three dots, each on its own: a three-dot matched
+    // filter gives a window half over a dot and a gap positive evidence too,
+    // which blurs dots and dashes more than it gains.
+    for (std::size_t t = 0; t < steps; ++t)
+        dashEvidence[t] = evidence[t] + (t + kStepsPerDot < steps ? evidence[t + kStepsPerDot] : 0.0f) +
+                          (t + 2 * kStepsPerDot < steps ? evidence[t + 2 * kStepsPerDot] : 0.0f);
     FrameKind kind = FrameKind::TFrame;
-    FrameReading best = SearchFrame(evidence, kStepsPerDot, GrammarOf(FrameKind::TFrame).Positions);
-    FrameReading other = SearchFrame(evidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
+    FrameReading best = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::TFrame).Positions);
+    FrameReading other = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
     if (other.Score > best.Score) {
         best = std::move(other);
         kind = FrameKind::EFrame;
     }
 
-    if (std::getenv("VORNAK_DEBUG")) {
-        std::fprintf(stderr, "  %s score %.1f\n  ", best.Letters.c_str(), best.Score);
-        for (double m : best.Margins)
-            std::fprintf(stderr, "%.0f ", m);
-        std::fprintf(stderr, "\n");
-    }
     // The call sign and the kind letter must be sure, or this is not a frame.
     const std::size_t fixed = kCallSign.size() + 1;
     std::size_t unsure = 0;
@@ -104,7 +99,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::span<const std::com
     std::vector<float> keyed;
     for (std::size_t t = best.FirstStep; t < best.EndStep && t < steps; t += kStepsPerDot) {
         const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::round((static_cast<double>(t) * step + *dot) * rate_) - 1));
-        keyed.push_back(level[n]);
+        keyed.push_back(levels[n]);
     }
     const double snr = Percentile(keyed, 0.5) / noise * (rate_ / static_cast<double>(length)) / kNoiseBandwidthHz;
     lastSnrDb_ = 10 * std::log10(std::max(snr, 1e-6));

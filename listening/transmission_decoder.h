@@ -4,7 +4,7 @@
 
 #include <complex>
 #include <optional>
-#include <span>
+#include <vector>
 
 namespace vornak::listening {
 
@@ -16,7 +16,7 @@ class TransmissionDecoder {
 public:
     TransmissionDecoder(double basebandRate, ListenHints hints) : rate_(basebandRate), hints_(hints) {}
 
-    std::optional<Transmission> Decode(std::span<const std::complex<float>> baseband, double startSeconds, double pitchHz);
+    std::optional<Transmission> Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz);
 
     // Speed of the last transmission with a dot length found, 0 before.
     double LastWpm() const { return lastWpm_; }

@@ -50,6 +50,15 @@ std::vector<float> Evidence(const std::string& text, int lead, float strength, i
     return evidence;
 }
 
+// A dash's evidence as the sum of its three dots'.
+std::vector<float> DashEvidence(const std::vector<float>& dots)
+{
+    std::vector<float> dashes(dots.size(), 0.0f);
+    for (std::size_t t = 0; t + 2 * kSteps < dots.size(); ++t)
+        dashes[t] = dots[t] + dots[t + kSteps] + dots[t + 2 * kSteps];
+    return dashes;
+}
+
 constexpr const char* kTLine = "QZ9K/B T5A3B2C1 W3 UA TT TWSN AE A5 F0 0F ZN ZN 5H 6T HM U S SS W6 5N TT";
 
 std::string Letters(const std::string& line)
@@ -64,7 +73,8 @@ std::string Letters(const std::string& line)
 TEST(FrameSearch, readsACleanFrameWithLargeMargins)
 {
     const auto& grammar = GrammarOf(FrameKind::TFrame);
-    const auto reading = SearchFrame(Evidence(kTLine, 30, 10), kSteps, grammar.Positions);
+    const auto evidence = Evidence(kTLine, 30, 10);
+    const auto reading = SearchFrame(evidence, DashEvidence(evidence), kSteps, grammar.Positions);
     EXPECT_EQ(reading.Letters, Letters(kTLine));
     for (double margin : reading.Margins)
         EXPECT_GT(margin, 9);
@@ -72,4 +82,20 @@ TEST(FrameSearch, readsACleanFrameWithLargeMargins)
     EXPECT_EQ(FrameLine(FrameKind::TFrame, reading.Letters), kTLine);
 }
 
+} // namespace
+
+namespace {
+TEST(FrameSearch, DISABLED_noisyMargins)
+{
+    auto evidence = Evidence(kTLine, 30, 20);
+    std::mt19937 rng(3);
+    std::normal_distribution<float> noise(0, 8);
+    for (float& e : evidence)
+        e += noise(rng);
+    const auto reading = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::TFrame).Positions);
+    std::printf("%s\n", reading.Letters.c_str());
+    for (double m : reading.Margins)
+        std::printf("%.0f ", m);
+    std::printf("\n");
+}
 } // namespace
