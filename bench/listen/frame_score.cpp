@@ -60,6 +60,7 @@ Score Tally(const std::vector<TruthLine>& truth, const std::vector<PrintedLine>&
     for (std::size_t p = 0; p < printed.size(); ++p) {
         const std::string text = Normalised(printed[p].Text);
         const bool sure = !Unresolved(printed[p].Text);
+        score.Unresolved += sure ? 0 : 1;
         if (owner[p] < 0) {
             if (sure && IsFrame(text))
                 ++score.Wrong;

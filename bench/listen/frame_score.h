@@ -25,6 +25,7 @@ struct Score {
     std::size_t Copied = 0;        // printed exactly, without a leading '?'
     std::size_t Wrong = 0;         // printed as a frame (no '?') that is not the frame sent
     std::size_t Printed = 0;       // lines printed in all
+    std::size_t Unresolved = 0;    // of those, lines with a leading '?'
     std::size_t Errors = 0;        // edit distance summed over truth lines
     std::size_t Characters = 0;    // truth characters
     double Cer() const { return Characters == 0 ? 0 : double(Errors) / double(Characters); }

@@ -161,9 +161,9 @@ std::filesystem::path WavPath()
 
 void Sweep(const Options& options)
 {
-    std::printf("| condition | SNR dB | goal | ours: frames | ours: CER | ours: wrong | multimon-ng: frames | "
-                "multimon-ng: CER | multimon-ng: wrong |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| condition | SNR dB | goal | ours: frames | ours: CER | ours: wrong | ours: lines with ? | "
+                "multimon-ng: frames | multimon-ng: CER | multimon-ng: wrong |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     const auto wav = WavPath();
     std::uint64_t seed = 1;
@@ -203,9 +203,10 @@ void Sweep(const Options& options)
                 peerFrames = "not run";
             }
         }
-        std::printf("| %s | %s | %s | %s | %s | %zu | %s | %s | %s |\n", condition.Name, SnrText(point.SnrDb).c_str(),
-                    *point.Goal ? point.Goal : "—", FramesText(ours).c_str(), Percent(ours.Cer()).c_str(), ours.Wrong,
-                    peerFrames.c_str(), peerCer.c_str(), peerWrong.c_str());
+        std::printf("| %s | %s | %s | %s | %s | %zu | %zu | %s | %s | %s |\n", condition.Name,
+                    SnrText(point.SnrDb).c_str(), *point.Goal ? point.Goal : "—", FramesText(ours).c_str(),
+                    Percent(ours.Cer()).c_str(), ours.Wrong, ours.Unresolved, peerFrames.c_str(), peerCer.c_str(),
+                    peerWrong.c_str());
         std::fflush(stdout);
     }
     std::filesystem::remove(wav);
@@ -251,10 +252,10 @@ void NoiseAlone(const Options& options)
         }
         std::filesystem::remove(wav);
     }
-    std::printf("\n| noise alone | ours: lines printed | ours: wrong frames | multimon-ng: printed | "
-                "multimon-ng: wrong frames |\n|---|---|---|---|---|\n");
-    std::printf("| %.0f minutes of white noise | %zu | %zu | %s | %s |\n", options.NoiseMinutes, ours.Printed, ours.Wrong,
-                peerLines.c_str(), peerWrong.c_str());
+    std::printf("\n| noise alone | ours: lines printed | ours: of which with ? | ours: wrong frames | "
+                "multimon-ng: printed | multimon-ng: wrong frames |\n|---|---|---|---|---|---|\n");
+    std::printf("| %.0f minutes of white noise | %zu | %zu | %zu | %s | %s |\n", options.NoiseMinutes, ours.Printed,
+                ours.Unresolved, ours.Wrong, peerLines.c_str(), peerWrong.c_str());
     std::fflush(stdout);
 }
 

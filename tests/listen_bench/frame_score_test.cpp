@@ -32,6 +32,7 @@ TEST(ScoreByTime, ExactCopiesCountAndUnresolvedLinesAreNeverWrong)
     EXPECT_EQ(score.Wrong, 0U);
     EXPECT_EQ(score.Characters, 46U + 37U);
     EXPECT_EQ(score.Errors, 1U);
+    EXPECT_EQ(score.Unresolved, 1U);
 }
 
 TEST(ScoreByTime, ASureFrameThatDiffersIsWrongAndAMissedOneCostsAllItsCharacters)
