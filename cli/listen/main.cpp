@@ -65,17 +65,18 @@ int main(int argc, char** argv)
                                  });
 
     std::vector<float> block;
-    for (;;) {
-        if (const recording::RecordingStatus status = reader.ReadBlock(block))
-            return Fail("cannot read " + name, status.Reason);
-        if (block.empty())
+    recording::RecordingStatus readStatus;
+    while (!writeFailure) {
+        readStatus = reader.ReadBlock(block);
+        if (readStatus || block.empty())
             break;
         listener.Feed(block);
-        if (writeFailure)
-            break;
     }
+    // A recording that breaks off still gives the transmission heard up to there.
     if (!writeFailure)
         listener.Finish();
+    if (readStatus)
+        return Fail("cannot read " + name, readStatus.Reason);
     if (writeFailure && *writeFailure != std::errc::broken_pipe)
         return Fail("cannot write the output", writeFailure->message());
     return 0;

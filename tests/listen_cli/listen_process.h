@@ -40,13 +40,14 @@ inline ListenRun RunListen(const std::filesystem::path& work, const std::vector<
     return {run.Status, ReadWhole(work / "stdout"), ReadWhole(work / "stderr")};
 }
 
-// A rendering as a 16-bit WAV file.
-inline bool WriteWav(const std::filesystem::path& path, const std::vector<float>& samples, int rate)
+// A rendering as a 16-bit WAV file, or in another libsndfile format.
+inline bool WriteRecording(const std::filesystem::path& path, const std::vector<float>& samples, int rate,
+                     int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16)
 {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr)
         return false;

@@ -30,7 +30,7 @@ protected:
         settings.GapSeconds = 3.5;
         rendering_ = beacon_audio::RenderBeacon(std::vector<std::string>{line_}, settings);
         wav_ = folder_ / "pass.wav";
-        ASSERT_TRUE(child_process::WriteWav(wav_, rendering_.Samples, 8000));
+        ASSERT_TRUE(child_process::WriteRecording(wav_, rendering_.Samples, 8000));
     }
 
     ListenRun Listen(const std::vector<std::string>& arguments, std::string_view input = {}) const
@@ -85,6 +85,30 @@ TEST_F(RenderedPass, JsonLinesCarryTimesAndEstimates)
     EXPECT_NEAR(object.at("wpm").get<double>(), 20, 1.5);
     EXPECT_GT(object.at("snr_db").get<double>(), 10);
     EXPECT_GT(object.at("confidence").get<double>(), 0.5);
+}
+
+using DamagedRecording = testing_files::TempFolder;
+
+// A recording damaged after its first transmission: that one is printed, then
+// the program names the file and libsndfile's reason.
+TEST_F(DamagedRecording, PrintsWhatCameBeforeAndEndsWithStatusOne)
+{
+    const auto lines = beacon_audio::SampleBeaconLines(2, 11);
+    beacon_audio::RenderSettings settings;
+    settings.SnrDb = 20;
+    const beacon_audio::Rendering rendering = beacon_audio::RenderBeacon(lines, settings);
+    const auto flac = folder_ / "pass.flac";
+    ASSERT_TRUE(child_process::WriteRecording(flac, rendering.Samples, 8000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    // Damage from two thirds of the way in, inside the second transmission.
+    std::string bytes = Read(flac);
+    for (std::size_t i = bytes.size() * 2 / 3; i < bytes.size() * 2 / 3 + 20000; ++i)
+        bytes[i] = static_cast<char>(i * 7919 % 251);
+    Write("pass.flac", bytes);
+
+    const ListenRun run = child_process::RunListen(folder_ / "run", {flac.string()});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, lines.front() + "\n");
+    EXPECT_EQ(run.Err.rfind("vornak-listen: cannot read '" + flac.string() + "': ", 0), 0U) << run.Err;
 }
 
 // Runs the program with its output on a pipe whose reader is already gone.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,34 @@ TEST_F(RecordingFile, TruncatedWavGivesTheSamplesPresent)
     ASSERT_EQ(mono.size(), 800U);
     EXPECT_EQ(mono.front(), 0.5F);
     EXPECT_EQ(mono.back(), 0.5F);
+}
+
+// A file damaged part way through: what comes before the damage is read,
+// then the failure is named with libsndfile's reason.
+TEST_F(RecordingFile, DamagedFlacFailsPartWayWithTheReason)
+{
+    const auto path = folder_ / "damaged.flac";
+    std::vector<short> samples;
+    std::mt19937 random(5);
+    for (int i = 0; i < 200000; ++i)
+        samples.push_back(static_cast<short>(random() % 20000) - 10000);
+    ASSERT_TRUE(testing_files::WriteShorts(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, samples));
+    std::string bytes = Read(path);
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 20000; ++i)
+        bytes[i] = static_cast<char>(random());
+    Write("damaged.flac", bytes);
+
+    RecordingReader reader;
+    ASSERT_FALSE(reader.OpenFile(path));
+    std::vector<float> block;
+    RecordingStatus status;
+    std::size_t before = 0;
+    while (!(status = reader.ReadBlock(block)) && !block.empty())
+        before += block.size();
+    EXPECT_EQ(status.Outcome, RecordingOutcome::ReadFailed);
+    EXPECT_NE(status.Reason.find("sync"), std::string::npos) << status.Reason;
+    EXPECT_GT(before, 50000U);
+    EXPECT_LT(before, 200000U);
 }
 
 struct FailureCase {
