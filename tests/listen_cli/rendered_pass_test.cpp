@@ -107,7 +107,10 @@ TEST_F(DamagedRecording, PrintsWhatCameBeforeAndEndsWithStatusOne)
 
     const ListenRun run = child_process::RunListen(folder_ / "run", {flac.string()});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Out, lines.front() + "\n");
+    // The second transmission, cut short, may come as an unresolved line.
+    const std::string first = lines.front() + "\n";
+    EXPECT_EQ(run.Out.substr(0, first.size()), first);
+    EXPECT_TRUE(run.Out.size() == first.size() || run.Out[first.size()] == '?') << run.Out;
     EXPECT_EQ(run.Err.rfind("vornak-listen: cannot read '" + flac.string() + "': ", 0), 0U) << run.Err;
 }
 
