@@ -263,7 +263,8 @@ void NoiseAlone(const Options& options)
 // included: a clean 16-frame recording at +10 dB.
 void Speed(const Options& options)
 {
-    std::printf("\n| decoding speed, one core | sample rate | recording | CPU time | × real time |\n|---|---|---|---|---|\n");
+    std::printf("\n| decoding speed, one core | sample rate | recording | CPU time | × real time |\n"
+                "|---|---|---|---|---|\n");
     const auto lines = beacon_audio::SampleBeaconLines(options.Frames, 7);
     for (const double rate : {8000.0, 48000.0}) {
         beacon_audio::RenderSettings settings;

@@ -67,7 +67,8 @@ int ParseListenOptions(int argc, char** argv, ListenOptions& options)
     auto* jsonl = app.add_flag("--jsonl", options.JsonLines,
                                "Write one JSON object per transmission: times, pitch, speed, SNR, confidence, text");
     jsonl->excludes(timestamps);
-    app.add_option("--pitch", options.PitchHz, "The tone's pitch in Hz, when known")->check(NumberFrom(300, 3000, " Hz"));
+    app.add_option("--pitch", options.PitchHz, "The tone's pitch in Hz, when known")
+        ->check(NumberFrom(300, 3000, " Hz"));
     app.add_option("--wpm", options.Wpm, "The keying speed in words per minute, when known")
         ->check(NumberFrom(8, 40, " WPM"));
 

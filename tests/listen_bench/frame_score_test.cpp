@@ -26,7 +26,8 @@ TEST(EditDistance, CountsInsertionsDeletionsAndSubstitutions)
 
 TEST(ScoreByTime, ExactCopiesCountAndUnresolvedLinesAreNeverWrong)
 {
-    const Score score = ScoreByTime(kTruth, {{kT, 3.1, 49.9}, {"?QZ9K/B E12AB?4Z 0123 4567 89AB CDEF 0123 4567 89AB C", 53, 90}});
+    const Score score =
+        ScoreByTime(kTruth, {{kT, 3.1, 49.9}, {"?QZ9K/B E12AB?4Z 0123 4567 89AB CDEF 0123 4567 89AB C", 53, 90}});
     EXPECT_EQ(score.Frames, 2U);
     EXPECT_EQ(score.Copied, 1U);
     EXPECT_EQ(score.Wrong, 0U);

@@ -60,7 +60,9 @@ TEST_P(FlatMemory, TenTimesLongerTakesNoMoreMemory)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FlatMemory,
                          ::testing::Values(MemoryCase{"WhiteNoise", false}, MemoryCase{"SteadyCarrier", true}),
-                         [](const ::testing::TestParamInfo<MemoryCase>& param) { return std::string(param.param.Name); });
+                         [](const ::testing::TestParamInfo<MemoryCase>& param) {
+                             return std::string(param.param.Name);
+                         });
 
 } // namespace
 } // namespace vornak

@@ -28,7 +28,10 @@ struct Pipe {
         CloseWriter();
         ::close(Ends[0]);
     }
-    void Send(std::string_view bytes) const { EXPECT_EQ(::write(Ends[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Send(std::string_view bytes) const
+    {
+        EXPECT_EQ(::write(Ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     void CloseWriter()
     {
         if (Ends[1] >= 0)
