@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <limits>
 
 namespace vornak::listening {
@@ -47,48 +46,21 @@ LetterShape ShapeOf(char letter)
     return shape;
 }
 
-// out[t] = max of in[t + from .. t + to] (clipped to the array), for all t.
-void WindowMaxAhead(const std::vector<float>& in, int from, int to, std::vector<float>& out)
+// out[t] = max(out[t], in[t - k] - penalty) over k in [from, to] (behind),
+// or in[t + k] (ahead). Short windows: plain loops the compiler vectorises.
+void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, float penalty, std::vector<float>& out)
 {
     const int n = static_cast<int>(in.size());
-    out.assign(in.size(), kImpossible);
-    std::deque<int> candidates; // indices with decreasing values
-    int next = n - 1;
-    for (int t = n - 1; t >= 0; --t) {
-        // Bring in indices down to t + from.
-        while (next >= t + from && next >= 0) {
-            if (next < n) {
-                while (!candidates.empty() && in[static_cast<std::size_t>(candidates.back())] <= in[static_cast<std::size_t>(next)])
-                    candidates.pop_back();
-                candidates.push_back(next);
-            }
-            --next;
+    const float* source = in.data();
+    float* target = out.data();
+    for (int k = from; k <= to && k < n; ++k) {
+        if (ahead) {
+            for (int t = 0; t + k < n; ++t)
+                target[t] = std::max(target[t], source[t + k] - penalty);
+        } else {
+            for (int t = k; t < n; ++t)
+                target[t] = std::max(target[t], source[t - k] - penalty);
         }
-        while (!candidates.empty() && candidates.front() > t + to)
-            candidates.pop_front();
-        if (!candidates.empty())
-            out[static_cast<std::size_t>(t)] = in[static_cast<std::size_t>(candidates.front())];
-    }
-}
-
-// out[t] = max of in[t - to .. t - from], for all t.
-void WindowMaxBehind(const std::vector<float>& in, int from, int to, std::vector<float>& out)
-{
-    const int n = static_cast<int>(in.size());
-    out.assign(in.size(), kImpossible);
-    std::deque<int> candidates;
-    int next = 0;
-    for (int t = 0; t < n; ++t) {
-        while (next <= t - from) {
-            while (!candidates.empty() && in[static_cast<std::size_t>(candidates.back())] <= in[static_cast<std::size_t>(next)])
-                candidates.pop_back();
-            candidates.push_back(next);
-            ++next;
-        }
-        while (!candidates.empty() && candidates.front() < t - to)
-            candidates.pop_front();
-        if (!candidates.empty())
-            out[static_cast<std::size_t>(t)] = in[static_cast<std::size_t>(candidates.front())];
     }
 }
 
@@ -127,25 +99,13 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
     }
     auto spanOf = [&](int l) { return shapes[static_cast<std::size_t>(l)].Dots * stepsPerDot; };
     auto quarters = [&](int q) { return (q * stepsPerDot + 2) / 4; };
-    std::vector<float> windowed;
     // out[t] = max over both gap windows behind (or ahead of) t, the one
     // the layout does not expect there penalised.
     auto gapMax = [&](const std::vector<float>& in, bool ahead, bool wordGap, std::vector<float>& out) {
-        for (std::size_t g = 0; g < kGaps.size(); ++g) {
-            const int from = quarters(kGaps[g].FromQuarters);
-            const int to = quarters(kGaps[g].ToQuarters);
-            std::vector<float>& into = g == 0 ? out : windowed;
-            if (ahead)
-                WindowMaxAhead(in, from, to, into);
-            else
-                WindowMaxBehind(in, from, to, into);
-            if ((g == 1) != wordGap)
-                for (float& v : into)
-                    v -= kLayoutPenalty;
-            if (g > 0)
-                for (std::size_t k = 0; k < out.size(); ++k)
-                    out[k] = std::max(out[k], windowed[k]);
-        }
+        std::fill(out.begin(), out.end(), kImpossible);
+        for (std::size_t g = 0; g < kGaps.size(); ++g)
+            WindowMaxInto(in, quarters(kGaps[g].FromQuarters), quarters(kGaps[g].ToQuarters), ahead,
+                          (g == 1) != wordGap ? kLayoutPenalty : 0.0f, out);
     };
     const std::size_t width = evidence.size() + 1; // end steps run to `steps`
 
@@ -188,6 +148,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
     // Each position's best letter against its best rival, over whole readings.
     reading.Letters.assign(count, '?');
     reading.Margins.assign(count, 0.0);
+    reading.Weakest.assign(count, 0.0);
     reading.Score = kImpossible;
     for (std::size_t i = 0; i < count; ++i) {
         float best = kImpossible;
@@ -229,6 +190,18 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
             }
         }
         reading.Margins[i] = rival > kImpossible ? double(best) - double(rival) : std::numeric_limits<double>::infinity();
+        if (best <= kImpossible / 2) {
+            reading.Weakest[i] = kImpossible; // nothing fits here at all
+        } else {
+            const LetterShape& shape = shapes[static_cast<std::size_t>(index[static_cast<unsigned char>(reading.Letters[i])])];
+            double weakest = 1e30;
+            for (int dot : shape.DotsAt)
+                weakest = std::min(weakest, double(evidence[bestStart + static_cast<std::size_t>(dot * stepsPerDot)]));
+            for (int dash : shape.DashesAt)
+                for (int k = 0; k < kDashDots; ++k)
+                    weakest = std::min(weakest, double(evidence[bestStart + static_cast<std::size_t>((dash + k) * stepsPerDot)]));
+            reading.Weakest[i] = weakest;
+        }
         if (i == 0) {
             reading.Score = best;
             reading.FirstStep = bestStart;

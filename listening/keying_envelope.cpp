@@ -32,7 +32,10 @@ double NoisePower(std::span<const float> power)
     // mean. A low cut keeps out the matched filter's ramps at every key
     // transition, which would otherwise raise the estimate.
     double noise = std::max(double(*middle) / std::numbers::ln2, 1e-30);
-    for (int round = 0; round < 8; ++round) {
+    // The cut's fixed point is reached slowly from a high start: iterate until
+    // it settles.
+    for (int round = 0; round < 40; ++round) {
+        const double before = noise;
         double sum = 0;
         std::size_t count = 0;
         for (float p : power)
@@ -43,6 +46,8 @@ double NoisePower(std::span<const float> power)
         if (count == 0)
             break;
         noise = std::max(sum / static_cast<double>(count) / 0.5689, 1e-30);
+        if (std::abs(noise - before) < 1e-4 * before)
+            break;
     }
     return noise;
 }
@@ -67,7 +72,22 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
         double sum = 0;
         for (auto it = third; it != window.end(); ++it)
             sum += *it;
-        const double upper = sum / static_cast<double>(window.end() - third);
+        double upper = sum / static_cast<double>(window.end() - third);
+        // The upper third holds the transitions' ramps too: refine to the
+        // mean of what lies above half the level, the key-down itself.
+        for (int round = 0; round < 2 && upper > 2 * noise; ++round) {
+            const double cut = noise + 0.5 * (upper - noise);
+            double above = 0;
+            std::size_t count = 0;
+            for (float p : window)
+                if (p > cut) {
+                    above += p;
+                    ++count;
+                }
+            if (count == 0)
+                break;
+            upper = above / static_cast<double>(count);
+        }
         // Only where the upper third stands clear of what noise alone gives
         // (its upper third averages 2.1 times the noise) is the signal
         // measured; elsewhere the last level measured holds.

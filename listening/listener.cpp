@@ -16,7 +16,7 @@ constexpr double kHistorySeconds = 200;
 // A transmission still going after this long is decoded as it stands, so
 // the look-back stays bounded.
 constexpr double kLongestTransmissionSeconds = 150;
-constexpr double kLeadSeconds = 0.5; // kept ahead of where activity was seen
+constexpr double kLeadSeconds = 2.5; // kept ahead of where activity was seen: its start may be heard late
 constexpr double kLevelSeconds = 0.3;
 } // namespace
 

@@ -76,15 +76,17 @@ double RefineTone(std::vector<std::complex<float>>& baseband, double rate)
         std::sort(three, three + 3);
         smooth[k] = three[1];
     }
+    // Between window centres a straight line; beyond the first and last,
+    // the line through the nearest two goes on (the tone drifts on there).
     double phase = 0;
     double mean = 0;
     std::size_t segment = 0;
     for (std::size_t n = 0; n < baseband.size(); ++n) {
         const double t = static_cast<double>(n);
-        while (segment + 1 < centres.size() && centres[segment + 1] <= t)
+        while (segment + 2 < centres.size() && centres[segment + 1] <= t)
             ++segment;
         double hz = smooth[segment];
-        if (segment + 1 < centres.size() && t > centres[segment]) {
+        if (segment + 1 < centres.size()) {
             const double w = (t - centres[segment]) / (centres[segment + 1] - centres[segment]);
             hz = smooth[segment] * (1 - w) + smooth[segment + 1] * w;
         }

@@ -43,9 +43,8 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     const double noise = NoisePower(power);
     const auto halfWindow = static_cast<std::size_t>(std::max(0.4, 4 * *dot) * rate_);
     std::vector<float> levels = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
-    // Where the beacon is silent the level falls to the noise's own spread;
-    // a floor well below the deepest fade keeps letters from being read into
-    // silence for free.
+    // A floor 10 dB under the strong parts: a faint stretch inside the
+    // transmission still weighs its letters as a moderately weak signal would.
     const float floor = static_cast<float>(0.1 * Percentile(levels, 0.9));
     for (float& v : levels)
         v = std::max(v, floor);
@@ -59,8 +58,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     std::vector<float> dashEvidence(steps);
     for (std::size_t t = 0; t < steps; ++t) {
         const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
-        const double level = levels[n];
-        evidence[t] = static_cast<float>(MarkLogLikelihood(power[n], level, noise));
+        evidence[t] = static_cast<float>(MarkLogLikelihood(power[n], levels[n], noise));
     }
 
     // A dash weighs as its three dots, each on its own: a three-dot matched
@@ -84,7 +82,10 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     double smallest = 1e9;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         smallest = std::min(smallest, best.Margins[i]);
-        if (best.Margins[i] < kSureMargin) {
+        // Sure: it beats every rival, and each of its marks was heard (a
+        // letter the frame's length pushes into silence or a deep fade beats
+        // its rivals only by having fewer marks there).
+        if (best.Margins[i] < kSureMargin || best.Weakest[i] < 0) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';

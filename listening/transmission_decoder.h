@@ -24,7 +24,7 @@ public:
 
     // A letter whose best reading beats every rival by less than this (a
     // log-likelihood ratio, nats) prints as '?'.
-    static constexpr double kSureMargin = 9.0;
+    static constexpr double kSureMargin = 4.0;
 
 private:
     double rate_;

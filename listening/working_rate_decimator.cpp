@@ -8,7 +8,7 @@
 namespace vornak::listening {
 
 namespace {
-constexpr double kLowestWorkingRate = 6000;
+constexpr double kLowestWorkingRate = 8000;
 constexpr unsigned kFilterSemiLength = 8; // in output samples
 constexpr float kStopBandDb = 70;
 } // namespace

@@ -85,17 +85,37 @@ TEST(FrameSearch, readsACleanFrameWithLargeMargins)
 } // namespace
 
 namespace {
-TEST(FrameSearch, DISABLED_noisyMargins)
+
+// A letter lost in a burst of nothing (all its evidence gone): it prints as
+// unsure, since letters of the same length fit there as well, while every
+// other letter stays sure.
+TEST(FrameSearch, aLetterWithoutEvidenceHasNoMargin)
 {
-    auto evidence = Evidence(kTLine, 30, 20);
-    std::mt19937 rng(3);
-    std::normal_distribution<float> noise(0, 8);
-    for (float& e : evidence)
-        e += noise(rng);
+    auto evidence = Evidence(kTLine, 30, 10);
+    // "T5A3...": the 5 (....., 9 dots) starts after Q Z 9 K / B (13, 11, 17,
+    // 9, 13 and 9 dots with letter gaps of 3), a word gap of 7 and T (3 + 3).
+    const std::size_t start = 30 + 13 + 3 + 11 + 3 + 17 + 3 + 9 + 3 + 13 + 3 + 9 + 7 + 3 + 3;
+    std::fill(evidence.begin() + static_cast<std::ptrdiff_t>(start * kSteps),
+              evidence.begin() + static_cast<std::ptrdiff_t>((start + 9) * kSteps), 0.0f);
     const auto reading = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::TFrame).Positions);
-    std::printf("%s\n", reading.Letters.c_str());
-    for (double m : reading.Margins)
-        std::printf("%.0f ", m);
-    std::printf("\n");
+    EXPECT_LT(reading.Margins[7], 1.0);
+    for (std::size_t i = 0; i < reading.Margins.size(); ++i) {
+        if (i != 7) {
+            EXPECT_GT(reading.Margins[i], 5) << i;
+        }
+    }
 }
+
+// An E frame's letters against the T frame's grammar: the kind letter and
+// the length differ, so the T reading scores far lower.
+TEST(FrameSearch, theRightGrammarScoresHigher)
+{
+    const std::string eLine = "QZ9K/B E12AB34Z 0123 4567 89AB CDEF 0123 4567 89AB C";
+    const auto evidence = Evidence(eLine, 30, 10);
+    const auto e = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::EFrame).Positions);
+    const auto t = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::TFrame).Positions);
+    EXPECT_EQ(FrameLine(FrameKind::EFrame, e.Letters), eLine);
+    EXPECT_GT(e.Score, t.Score + 50);
+}
+
 } // namespace
