@@ -78,7 +78,7 @@ double RefineTone(std::vector<std::complex<float>>& baseband, double rate)
     }
     // Between window centres a straight line; beyond the first and last,
     // the line through the nearest two goes on (the tone drifts on there).
-    double phase = 0;
+    std::complex<double> rotation{1, 0};
     double mean = 0;
     std::size_t segment = 0;
     for (std::size_t n = 0; n < baseband.size(); ++n) {
@@ -91,8 +91,10 @@ double RefineTone(std::vector<std::complex<float>>& baseband, double rate)
             hz = smooth[segment] * (1 - w) + smooth[segment + 1] * w;
         }
         mean += hz;
-        phase = std::fmod(phase + 2 * std::numbers::pi * hz / rate, 2 * std::numbers::pi);
-        baseband[n] *= std::polar(1.0f, static_cast<float>(-phase));
+        baseband[n] *= std::complex<float>(rotation);
+        rotation *= std::polar(1.0, -2 * std::numbers::pi * hz / rate);
+        if (n % 256 == 255)
+            rotation /= std::abs(rotation);
     }
     return mean / static_cast<double>(baseband.size());
 }

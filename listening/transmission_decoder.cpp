@@ -16,6 +16,7 @@ namespace vornak::listening {
 namespace {
 constexpr int kStepsPerDot = 4;
 constexpr double kNoiseBandwidthHz = 2500;
+constexpr double kClearKindMargin = 30;
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -69,10 +70,15 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
                           (t + 2 * kStepsPerDot < steps ? evidence[t + 2 * kStepsPerDot] : 0.0f);
     FrameKind kind = FrameKind::TFrame;
     FrameReading best = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::TFrame).Positions);
-    FrameReading other = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
-    if (other.Score > best.Score) {
-        best = std::move(other);
-        kind = FrameKind::EFrame;
+    // The kind letter is weighed against every letter, E among them: when the
+    // T frame's own reading hears a clear T there, an E frame need not be
+    // searched.
+    if (best.Margins[kCallSign.size()] < kClearKindMargin) {
+        FrameReading other = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
+        if (other.Score > best.Score) {
+            best = std::move(other);
+            kind = FrameKind::EFrame;
+        }
     }
 
     // The call sign and the kind letter must be sure, or this is not a frame.
@@ -85,7 +91,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // Sure: it beats every rival, and each of its marks was heard (a
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
-        if (best.Margins[i] < kSureMargin || best.Weakest[i] < 0) {
+        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';

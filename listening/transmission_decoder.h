@@ -24,7 +24,10 @@ public:
 
     // A letter whose best reading beats every rival by less than this (a
     // log-likelihood ratio, nats) prints as '?'.
-    static constexpr double kSureMargin = 4.0;
+    static constexpr double kSureMargin = 6.0;
+    // ... and each of its marks must have been heard at least this well (a
+    // log-likelihood ratio: a little below zero is a mark noise dimmed).
+    static constexpr double kFaintestMark = -5.0;
 
 private:
     double rate_;
