@@ -62,16 +62,20 @@ Score Tally(const std::vector<TruthLine>& truth, const std::vector<PrintedLine>&
         const bool sure = !Unresolved(printed[p].Text);
         score.Unresolved += sure ? 0 : 1;
         if (owner[p] < 0) {
-            if (sure && IsFrame(text))
+            if (sure && IsFrame(text)) {
                 ++score.Wrong;
+                score.WrongLines.emplace_back(printed[p].Text, "");
+            }
             continue;
         }
         const auto t = static_cast<std::size_t>(owner[p]);
         best[t] = std::min(best[t], EditDistance(truthText[t], text));
         if (sure && text == truthText[t])
             copied[t] = true;
-        else if (sure && IsFrame(text))
+        else if (sure && IsFrame(text)) {
             ++score.Wrong;
+            score.WrongLines.emplace_back(printed[p].Text, truth[t].Text);
+        }
     }
     for (std::size_t t = 0; t < truth.size(); ++t) {
         score.Copied += copied[t] ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vornak::listen_bench {
@@ -28,6 +29,8 @@ struct Score {
     std::size_t Unresolved = 0;    // of those, lines with a leading '?'
     std::size_t Errors = 0;        // edit distance summed over truth lines
     std::size_t Characters = 0;    // truth characters
+    // Each wrong frame as printed, beside the frame sent there (empty: none).
+    std::vector<std::pair<std::string, std::string>> WrongLines;
     double Cer() const { return Characters == 0 ? 0 : double(Errors) / double(Characters); }
 };
 

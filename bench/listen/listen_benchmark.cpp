@@ -144,6 +144,15 @@ std::string SnrText(double snr)
     return snr == 0 ? "0" : std::string(text);
 }
 
+// Wrong frames are what must never happen: each one goes to standard error
+// beside the frame sent, for whoever works on the decoder.
+void ReportWrong(const char* condition, double snr, const Score& score)
+{
+    for (const auto& [printed, sent] : score.WrongLines)
+        std::fprintf(stderr, "wrong frame (%s, %s dB):\n  printed %s\n  sent    %s\n", condition, SnrText(snr).c_str(),
+                     printed.c_str(), sent.empty() ? "(nothing)" : sent.c_str());
+}
+
 struct Options {
     bool Quick = false;
     std::size_t Frames = 16;
@@ -189,6 +198,7 @@ void Sweep(const Options& options)
         std::vector<PrintedLine> printed;
         Decode(rendering.Samples, settings.SampleRate, printed);
         const Score ours = listen_bench::ScoreByTime(truth, printed);
+        ReportWrong(condition.Name, point.SnrDb, ours);
 
         std::string peerFrames = "—", peerCer = "—", peerWrong = "—";
         if (options.Peer) {
@@ -239,6 +249,7 @@ void NoiseAlone(const Options& options)
     listener.Finish();
     out.reset();
     const Score ours = listen_bench::ScoreByTime({}, printed);
+    ReportWrong("noise alone", 0, ours);
     std::string peerLines = "—", peerWrong = "—";
     if (options.Peer) {
         const listen_bench::PeerRun run = listen_bench::RunMultimon(wav, 60);

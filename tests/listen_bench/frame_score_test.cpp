@@ -41,6 +41,9 @@ TEST(ScoreByTime, ASureFrameThatDiffersIsWrongAndAMissedOneCostsAllItsCharacters
     const Score score = ScoreByTime(kTruth, {{kTOneOff, 3, 50}});
     EXPECT_EQ(score.Copied, 0U);
     EXPECT_EQ(score.Wrong, 1U);
+    ASSERT_EQ(score.WrongLines.size(), 1U);
+    EXPECT_EQ(score.WrongLines[0].first, kTOneOff);
+    EXPECT_EQ(score.WrongLines[0].second, kT);
     EXPECT_EQ(score.Errors, 1U + 37U);
 }
 
