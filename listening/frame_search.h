@@ -16,7 +16,8 @@ namespace vornak::listening {
 // next starts after a letter gap (2.5-3.5 dots) or a word gap (5.5-9 dots).
 // A gap of the other kind than the layout's costs kLayoutPenalty, so a
 // reading shifted by a letter (one dropped here, one added there) pays for
-// every word boundary it displaces. The start and end are free.
+// every word boundary it displaces, and a letter read short (5 as S) with a
+// word gap after it pays as much as a clearly heard mark. The start and end are free.
 struct GrammarSlot {
     std::string_view Letters; // what the position may hold
     std::string_view Rivals;  // what it is weighed against for its margin (empty: Letters)
@@ -32,7 +33,7 @@ struct FrameReading {
     std::size_t EndStep = 0;    // where the last one ends
 };
 
-inline constexpr float kLayoutPenalty = 10;
+inline constexpr float kLayoutPenalty = 30;
 
 FrameReading SearchFrame(std::span<const float> dotEvidence, std::span<const float> dashEvidence, int stepsPerDot,
                          std::span<const GrammarSlot> positions);

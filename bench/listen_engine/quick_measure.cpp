@@ -77,11 +77,19 @@ int main(int argc, char** argv)
     app.add_flag("--hint-pitch", hintPitch);
     app.add_flag("--hint-wpm", hintWpm);
     app.add_flag("-v,--verbose", verbose);
+    double noiseSeconds = 0;
+    app.add_option("--noise-seconds", noiseSeconds, "Noise alone for this long instead of frames (every printed line counts as wrong if sure)");
     CLI11_PARSE(app, argc, argv);
     s.SnrDb = snr;
     s.Fade = fade;
     s.InterfererOffsetHz = interferer;
 
+    if (noiseSeconds > 0) {
+        frames = 0;
+        s.GapSeconds = noiseSeconds;
+        if (!s.SnrDb)
+            s.SnrDb = 0;
+    }
     const auto lines = vornak::beacon_audio::SampleBeaconLines(frames, linesSeed);
     const auto rendering = vornak::beacon_audio::RenderBeacon(lines, s);
 
