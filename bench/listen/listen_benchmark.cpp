@@ -2,7 +2,7 @@
 // frames copied, character error rate and wrong frames by condition and SNR,
 // 30 minutes of noise alone, and decoding speed. Prints Markdown tables.
 //
-//   build/bench/listen/bench_listen [--quick] [--frames N] [--no-peer]
+//   build/bench/listen/bench_listen [--quick] [--frames N] [--no-peer] [--only TEXT]
 #include "beacon_audio_renderer.h"
 #include "frame_score.h"
 #include "listening/listener.h"
@@ -22,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -158,6 +159,7 @@ struct Options {
     std::size_t Frames = 16;
     bool Peer = true;
     double NoiseMinutes = 30;
+    std::string Only; // run only the conditions whose name holds this text
 };
 
 // The rate of every recording: a receiver's audio, its noise no wider than 4 kHz.
@@ -178,9 +180,10 @@ void Sweep(const Options& options)
     std::uint64_t seed = 1;
     for (const Point& point : kSweep) {
         ++seed;
-        if (options.Quick && !point.Quick)
-            continue;
         const Condition& condition = *point.Where;
+        const bool chosen = std::string_view(condition.Name).find(options.Only) != std::string_view::npos;
+        if ((options.Quick && !point.Quick) || !chosen)
+            continue;
         const auto lines = beacon_audio::SampleBeaconLines(options.Frames, seed);
         beacon_audio::RenderSettings settings;
         settings.SampleRate = kRate;
@@ -318,6 +321,7 @@ int main(int argc, char** argv)
     app.add_option("--frames", options.Frames, "Frames per point (16)")->check(CLI::Range(1, 1000));
     bool noPeer = false;
     app.add_flag("--no-peer", noPeer, "Leave multimon-ng out");
+    app.add_option("--only", options.Only, "Run only the conditions whose name holds TEXT (no noise, no speed)");
     CLI11_PARSE(app, argc, argv);
     options.Peer = !noPeer;
     if (options.Quick) {
@@ -330,6 +334,8 @@ int main(int argc, char** argv)
                 "the dot length.\n\n",
                 options.Frames, kRate);
     Sweep(options);
+    if (!options.Only.empty())
+        return 0;
     NoiseAlone(options);
     Speed(options);
     return 0;
