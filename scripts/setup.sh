@@ -7,7 +7,7 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-liberation
     libcli11-dev nlohmann-json3-dev
-    libsndfile1-dev libliquid-dev
+    libsndfile1-dev libliquid-dev libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool
     pkg-config multimon-ng sox
