@@ -103,7 +103,7 @@ std::optional<double> EstimateDotSeconds(std::span<const std::complex<float>> ba
     // The strongest line may be an odd harmonic: take the lowest odd
     // sub-multiple that is itself a line.
     std::size_t chosen = best;
-    for (int m = 9; m >= 1; m -= 2) {
+    for (int m = 25; m >= 1; m -= 2) {
         const double hz = static_cast<double>(best) * binHz / m;
         const std::size_t centre = bin(hz);
         if (centre < from || centre > to)

@@ -19,6 +19,7 @@ constexpr double kHintSpanHz = 100;     // a hinted pitch is searched this far e
 constexpr double kSlowSeconds = 2.0;    // averaging of the spectrum that locks
 constexpr double kFastSeconds = 0.4;    // averaging of the spectrum that tracks
 constexpr double kPresenceSeconds = 0.15; // averaging of the power at the tone
+constexpr double kPresenceCap = 30;
 constexpr double kLockRatio = 3.0;      // peak over floor that locks
 constexpr double kTrackRatio = 1.6;     // peak over floor still worth following
 constexpr double kTrackSpanHz = 45;     // the tracked peak is looked for this far either side
@@ -153,10 +154,13 @@ void ToneSearch::Analyse()
     // recording puts 30 dB under the tone.
     auto presenceAt = [&](double hz) {
         const auto k = static_cast<std::size_t>(std::clamp(hz / BinHz() + 0.5, 1.0, static_cast<double>(size_ / 2 - 1)));
-        const double now = (power_[k - 1] + power_[k] + power_[k + 1]) / 3;
-        presencePower_ += std::min(1.0, hopSeconds / kPresenceSeconds) * (now - presencePower_);
         const double top = (slow_[k - 1] + slow_[k] + slow_[k + 1]) / 3;
-        return presencePower_ / std::max(floorSlow, 1e-3 * top);
+        const double floor = std::max(floorSlow, 1e-3 * top);
+        // Capped, so after a strong signal the average falls back within a
+        // few tenths of a second however strong it was.
+        const double now = std::min((power_[k - 1] + power_[k] + power_[k + 1]) / 3, kPresenceCap * floor);
+        presencePower_ += std::min(1.0, hopSeconds / kPresenceSeconds) * (now - presencePower_);
+        return presencePower_ / floor;
     };
     if (!locked_) {
         presence_ = hint_ ? presenceAt(toneHz_) : 0.0;

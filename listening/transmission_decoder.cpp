@@ -44,9 +44,9 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     const double noise = NoisePower(power);
     const auto halfWindow = static_cast<std::size_t>(std::max(0.4, 4 * *dot) * rate_);
     std::vector<float> levels = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
-    // A floor 10 dB under the strong parts: a faint stretch inside the
-    // transmission still weighs its letters as a moderately weak signal would.
-    const float floor = static_cast<float>(0.1 * Percentile(levels, 0.9));
+    // A floor 25 dB under the strong parts, below the deepest fade: a level
+    // set too high in a fade makes a real mark read as a sure silence.
+    const float floor = static_cast<float>(0.003 * Percentile(levels, 0.9));
     for (float& v : levels)
         v = std::max(v, floor);
 
