@@ -10,8 +10,8 @@ namespace vornak::listening {
 // The most likely reading of a whole transmission under a grammar, from the
 // evidence of a key-down at each step of a grid of `stepsPerDot` steps a dot:
 // dotEvidence[t] is the log-likelihood ratio of a one-dot mark starting at
-// step t over silence there, dashEvidence[t] that of a three-dot mark (its
-// own matched filter, three dots long). A dynamic programme over positions and time: each position holds
+// step t over silence there, dashEvidence[t] that of a three-dot mark (the
+// listener gives the sum of its three dots'). A dynamic programme over positions and time: each position holds
 // one of its letters, keyed on the dot lattice from where it starts, and the
 // next starts after a letter gap (2.5-3.5 dots) or a word gap (5.5-9 dots).
 // A gap of the other kind than the layout's costs kLayoutPenalty, so a

@@ -59,18 +59,17 @@ struct Listener::Impl {
         workingSamples += chunk.size();
         const double now = Now();
         if (auto span = activity.Update(now, tone.Presence()))
-            Decode(*span, now);
+            Decode(*span);
         else if (activity.Active() && now - activity.Start() > kLongestTransmissionSeconds) {
             if (auto whole = activity.Flush(now))
-                Decode(*whole, now);
+                Decode(*whole);
         }
     }
 
     double Now() const { return static_cast<double>(workingSamples) / decimator.OutputRate(); }
 
-    void Decode(const ActiveSpan& span, double now)
+    void Decode(const ActiveSpan& span)
     {
-        (void)now;
         // Hop by hop, mixed down with the tone as it was followed then; hops
         // before the tone locked take the first tone locked after them.
         const std::size_t hop = tone.HopSamples();
@@ -105,7 +104,7 @@ struct Listener::Impl {
             working.clear();
         }
         if (auto span = activity.Flush(Now()))
-            Decode(*span, Now());
+            Decode(*span);
     }
 
     ListenHints hints;
