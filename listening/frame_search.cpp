@@ -149,6 +149,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
     reading.Letters.assign(count, '?');
     reading.Margins.assign(count, 0.0);
     reading.Weakest.assign(count, 0.0);
+    reading.Starts.assign(count, 0);
     reading.Score = kImpossible;
     for (std::size_t i = 0; i < count; ++i) {
         float best = kImpossible;
@@ -190,6 +191,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
             }
         }
         reading.Margins[i] = rival > kImpossible ? double(best) - double(rival) : std::numeric_limits<double>::infinity();
+        reading.Starts[i] = bestStart;
         if (best <= kImpossible / 2) {
             reading.Weakest[i] = kImpossible; // nothing fits here at all
         } else {

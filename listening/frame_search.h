@@ -28,6 +28,7 @@ struct FrameReading {
     std::string Letters;        // one per position
     std::vector<double> Margins; // per position: best score over the best with another letter there
     std::vector<double> Weakest; // per position: the weakest evidence among the best letter's marks
+    std::vector<std::size_t> Starts; // per position: where the best letter starts
     double Score = 0;           // log-likelihood ratio of the reading over silence
     std::size_t FirstStep = 0;  // where the first letter starts
     std::size_t EndStep = 0;    // where the last one ends

@@ -4,6 +4,7 @@
 #include "frame_grammar.h"
 #include "frame_search.h"
 #include "keying_envelope.h"
+#include "morse_code.h"
 #include "tone_refiner.h"
 
 #include "decoding/beacon_line.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kStepsPerDot = 4;
 constexpr double kNoiseBandwidthHz = 2500;
 constexpr double kClearKindMargin = 30;
+constexpr double kFadedFraction = 0.5; // -3 dB
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -44,9 +46,11 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     const double noise = NoisePower(power);
     const auto halfWindow = static_cast<std::size_t>(std::max(0.4, 4 * *dot) * rate_);
     std::vector<float> levels = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
-    // A floor 25 dB under the strong parts, below the deepest fade: a level
-    // set too high in a fade makes a real mark read as a sure silence.
-    const float floor = static_cast<float>(0.003 * Percentile(levels, 0.9));
+    // A floor 10 dB under the strong parts: a letter read into a silence
+    // inside the transmission costs something. Lower floors follow deep fades
+    // better but let a level set wrong in a fast fade pass a dimmed mark for a
+    // sure silence; the fade check below marks letters in such fades unsure.
+    const float floor = static_cast<float>(0.1 * Percentile(levels, 0.9));
     for (float& v : levels)
         v = std::max(v, floor);
 
@@ -81,6 +85,25 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         }
     }
 
+    // A letter whose own marks come in weaker than the level around them
+    // sits in a fade the level did not follow: there a faded mark reads as a
+    // sure silence, so the letter cannot be sure.
+    auto inFade = [&](std::size_t i) {
+        const std::string_view code = MorseCodeOf(best.Letters[i]);
+        double heard = 0;
+        double expected = 0;
+        std::size_t at = best.Starts[i];
+        for (char element : code) {
+            const int dots = element == '-' ? kDashDots : 1;
+            for (int k = 0; k < dots; ++k, at += kStepsPerDot) {
+                const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(at) * step + *dot) * rate_) - 1)));
+                heard += std::max(double(power[n]) - noise, 0.0);
+                expected += levels[n];
+            }
+            at += kStepsPerDot; // the gap inside the letter
+        }
+        return heard < kFadedFraction * expected;
+    };
     // The call sign and the kind letter must be sure, or this is not a frame.
     const std::size_t fixed = kCallSign.size() + 1;
     std::size_t unsure = 0;
@@ -91,7 +114,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // Sure: it beats every rival, and each of its marks was heard (a
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
-        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark) {
+        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || inFade(i)) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';
