@@ -14,8 +14,12 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     # GoogleTest's CMake package names the gmock library too, so both are needed
     libgtest-dev libgmock-dev
+    # the audio road: recordings, resampling filters, spectra
+    libsndfile1-dev libliquid-dev libfftw3-dev
     # the end-to-end test: the program under a virtual X screen
     xvfb xauth xdotool
+    # CMake finds libsndfile, liquid-dsp and FFTW through it
+    pkg-config
 )
 
 missing=()

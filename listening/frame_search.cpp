@@ -1,0 +1,217 @@
+#include "frame_search.h"
+
+#include "morse_code.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace vornak::listening {
+
+namespace {
+
+constexpr float kImpossible = -1e30f;
+// Gaps between letters, in quarter dots so they scale with stepsPerDot: a
+// letter gap of 3 dots and a word gap of 7, each with room for uneven keying.
+// Anything between is neither: a letter slipped into a word gap must sit
+// where its own letter gaps put it, not on the strongest noise nearby.
+struct GapWindow {
+    int FromQuarters;
+    int ToQuarters;
+};
+constexpr std::array<GapWindow, 2> kGaps{{{10, 14}, {22, 36}}};
+
+// A letter on the dot lattice: where its dots and dashes start, and how many
+// dots it spans.
+struct LetterShape {
+    char Letter = 0;
+    std::vector<int> DotsAt;
+    std::vector<int> DashesAt;
+    int Dots = 0;
+};
+
+LetterShape ShapeOf(char letter)
+{
+    LetterShape shape{letter, {}, {}, 0};
+    const std::string_view code = MorseCodeOf(letter);
+    int at = 0;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (i > 0)
+            ++at; // gap inside the letter
+        const int length = code[i] == '-' ? kDashDots : 1;
+        (code[i] == '-' ? shape.DashesAt : shape.DotsAt).push_back(at);
+        at += length;
+    }
+    shape.Dots = at;
+    return shape;
+}
+
+// out[t] = max(out[t], in[t - k] - penalty) over k in [from, to] (behind),
+// or in[t + k] (ahead). Short windows: plain loops the compiler vectorises.
+void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, float penalty, std::vector<float>& out)
+{
+    const int n = static_cast<int>(in.size());
+    const float* source = in.data();
+    float* target = out.data();
+    for (int k = from; k <= to && k < n; ++k) {
+        if (ahead) {
+            for (int t = 0; t + k < n; ++t)
+                target[t] = std::max(target[t], source[t + k] - penalty);
+        } else {
+            for (int t = k; t < n; ++t)
+                target[t] = std::max(target[t], source[t - k] - penalty);
+        }
+    }
+}
+
+} // namespace
+
+FrameReading SearchFrame(std::span<const float> evidence, std::span<const float> dashes, int stepsPerDot, std::span<const GrammarSlot> positions)
+{
+    FrameReading reading;
+    const std::size_t count = positions.size();
+    const auto steps = static_cast<int>(evidence.size());
+    if (count == 0 || steps == 0)
+        return reading;
+
+    // Every letter the grammar uses, with its score at every start step.
+    std::array<int, 128> index{};
+    index.fill(-1);
+    std::vector<LetterShape> shapes;
+    for (const GrammarSlot& slot : positions)
+        for (std::string_view letters : {slot.Letters, slot.Rivals})
+            for (char c : letters)
+                if (index[static_cast<unsigned char>(c)] < 0) {
+                index[static_cast<unsigned char>(c)] = static_cast<int>(shapes.size());
+                shapes.push_back(ShapeOf(c));
+            }
+    std::vector<std::vector<float>> score(shapes.size(), std::vector<float>(evidence.size(), kImpossible));
+    for (std::size_t l = 0; l < shapes.size(); ++l) {
+        const int span = shapes[l].Dots * stepsPerDot;
+        for (int t = 0; t + span <= steps; ++t) {
+            float sum = 0;
+            for (int dot : shapes[l].DotsAt)
+                sum += evidence[static_cast<std::size_t>(t + dot * stepsPerDot)];
+            for (int dash : shapes[l].DashesAt)
+                sum += dashes[static_cast<std::size_t>(t + dash * stepsPerDot)];
+            score[l][static_cast<std::size_t>(t)] = sum;
+        }
+    }
+    auto spanOf = [&](int l) { return shapes[static_cast<std::size_t>(l)].Dots * stepsPerDot; };
+    auto quarters = [&](int q) { return (q * stepsPerDot + 2) / 4; };
+    // out[t] = max over both gap windows behind (or ahead of) t, the one
+    // the layout does not expect there penalised.
+    auto gapMax = [&](const std::vector<float>& in, bool ahead, bool wordGap, std::vector<float>& out) {
+        std::fill(out.begin(), out.end(), kImpossible);
+        for (std::size_t g = 0; g < kGaps.size(); ++g)
+            WindowMaxInto(in, quarters(kGaps[g].FromQuarters), quarters(kGaps[g].ToQuarters), ahead,
+                          (g == 1) != wordGap ? kLayoutPenalty : 0.0f, out);
+    };
+    const std::size_t width = evidence.size() + 1; // end steps run to `steps`
+
+    // Forward: best score of positions before i with position i starting at t.
+    std::vector<std::vector<float>> forward(count, std::vector<float>(width, kImpossible));
+    std::fill(forward[0].begin(), forward[0].end(), 0.0f);
+    std::vector<float> ends(width);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        std::fill(ends.begin(), ends.end(), kImpossible);
+        for (char c : positions[i].Letters) {
+            const int l = index[static_cast<unsigned char>(c)];
+            const int span = spanOf(l);
+            for (int t = 0; t + span <= steps; ++t) {
+                const float s = forward[i][static_cast<std::size_t>(t)] + score[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)];
+                float& e = ends[static_cast<std::size_t>(t + span)];
+                e = std::max(e, s);
+            }
+        }
+        gapMax(ends, false, positions[i].WordGapAfter, forward[i + 1]);
+    }
+
+    // Backward: best score of positions after i given position i ends at u.
+    std::vector<std::vector<float>> after(count, std::vector<float>(width, kImpossible));
+    std::fill(after[count - 1].begin(), after[count - 1].end(), 0.0f);
+    std::vector<float> starts(width);
+    for (std::size_t i = count - 1; i > 0; --i) {
+        std::fill(starts.begin(), starts.end(), kImpossible);
+        for (char c : positions[i].Letters) {
+            const int l = index[static_cast<unsigned char>(c)];
+            const int span = spanOf(l);
+            for (int t = 0; t + span <= steps; ++t) {
+                const float s = score[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)] + after[i][static_cast<std::size_t>(t + span)];
+                float& b = starts[static_cast<std::size_t>(t)];
+                b = std::max(b, s);
+            }
+        }
+        gapMax(starts, true, positions[i - 1].WordGapAfter, after[i - 1]);
+    }
+
+    // Each position's best letter against its best rival, over whole readings.
+    reading.Letters.assign(count, '?');
+    reading.Margins.assign(count, 0.0);
+    reading.Weakest.assign(count, 0.0);
+    reading.Starts.assign(count, 0);
+    reading.Score = kImpossible;
+    for (std::size_t i = 0; i < count; ++i) {
+        float best = kImpossible;
+        float rival = kImpossible;
+        std::size_t bestStart = 0;
+        int bestSpan = 0;
+        for (char c : positions[i].Letters) {
+            const int l = index[static_cast<unsigned char>(c)];
+            const int span = spanOf(l);
+            float letterBest = kImpossible;
+            std::size_t letterStart = 0;
+            for (int t = 0; t + span <= steps; ++t) {
+                const auto at = static_cast<std::size_t>(t);
+                const float s = forward[i][at] + score[static_cast<std::size_t>(l)][at] + after[i][at + static_cast<std::size_t>(span)];
+                if (s > letterBest) {
+                    letterBest = s;
+                    letterStart = at;
+                }
+            }
+            if (letterBest > best) {
+                rival = best;
+                best = letterBest;
+                reading.Letters[i] = c;
+                bestStart = letterStart;
+                bestSpan = span;
+            } else {
+                rival = std::max(rival, letterBest);
+            }
+        }
+        const std::string_view letters = positions[i].Letters;
+        for (char c : positions[i].Rivals) {
+            if (letters.find(c) != std::string_view::npos)
+                continue;
+            const int l = index[static_cast<unsigned char>(c)];
+            const int span = spanOf(l);
+            for (int t = 0; t + span <= steps; ++t) {
+                const auto at = static_cast<std::size_t>(t);
+                rival = std::max(rival, forward[i][at] + score[static_cast<std::size_t>(l)][at] + after[i][at + static_cast<std::size_t>(span)]);
+            }
+        }
+        reading.Margins[i] = rival > kImpossible ? double(best) - double(rival) : std::numeric_limits<double>::infinity();
+        reading.Starts[i] = bestStart;
+        if (best <= kImpossible / 2) {
+            reading.Weakest[i] = kImpossible; // nothing fits here at all
+        } else {
+            const LetterShape& shape = shapes[static_cast<std::size_t>(index[static_cast<unsigned char>(reading.Letters[i])])];
+            double weakest = 1e30;
+            for (int dot : shape.DotsAt)
+                weakest = std::min(weakest, double(evidence[bestStart + static_cast<std::size_t>(dot * stepsPerDot)]));
+            for (int dash : shape.DashesAt)
+                for (int k = 0; k < kDashDots; ++k)
+                    weakest = std::min(weakest, double(evidence[bestStart + static_cast<std::size_t>((dash + k) * stepsPerDot)]));
+            reading.Weakest[i] = weakest;
+        }
+        if (i == 0) {
+            reading.Score = best;
+            reading.FirstStep = bestStart;
+        }
+        if (i + 1 == count)
+            reading.EndStep = bestStart + static_cast<std::size_t>(bestSpan);
+    }
+    return reading;
+}
+
+} // namespace vornak::listening

@@ -1,0 +1,154 @@
+#include "listener.h"
+
+#include "activity_detector.h"
+#include "baseband_mixer.h"
+#include "sample_history.h"
+#include "tone_search.h"
+#include "transmission_decoder.h"
+#include "working_rate_decimator.h"
+
+#include <cmath>
+
+namespace vornak::listening {
+
+namespace {
+constexpr double kHistorySeconds = 200;
+// A transmission still going after this long is decoded as it stands, so
+// the look-back stays bounded.
+constexpr double kLongestTransmissionSeconds = 150;
+constexpr double kLeadSeconds = 2.5; // kept ahead of where activity was seen: its start may be heard late
+constexpr double kLevelSeconds = 0.3;
+} // namespace
+
+struct Listener::Impl {
+    Impl(double sampleRate, ListenHints listenHints, TransmissionSink transmissionSink)
+        : hints(listenHints),
+          sink(std::move(transmissionSink)),
+          decimator(sampleRate),
+          tone(decimator.OutputRate(), hints.PitchHz),
+          history(static_cast<std::size_t>(kHistorySeconds * decimator.OutputRate())),
+          tones(static_cast<std::size_t>(kHistorySeconds * decimator.OutputRate()) / tone.HopSamples() + 1),
+          activity(0.15),
+          decoder(BasebandMixer(decimator.OutputRate()).OutputRate(), hints)
+    {
+    }
+
+    void Process(std::span<const float> samples)
+    {
+        decimator.Process(samples, working);
+        const std::size_t hop = tone.HopSamples();
+        std::size_t at = 0;
+        for (; at + hop <= working.size(); at += hop)
+            ProcessHop(std::span<const float>(working).subspan(at, hop));
+        working.erase(working.begin(), working.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+
+    void ProcessHop(std::span<const float> chunk)
+    {
+        double energy = 0;
+        for (float x : chunk)
+            energy += double(x) * x;
+        const double meanSquare = energy / static_cast<double>(chunk.size());
+        const double hopSeconds = static_cast<double>(chunk.size()) / decimator.OutputRate();
+        levelMeanSquare += std::min(1.0, hopSeconds / kLevelSeconds) * (meanSquare - levelMeanSquare);
+
+        tone.Process(chunk);
+        for (float x : chunk)
+            history.Push(x);
+        tones.Push(tone.Locked() ? tone.ToneHz() : 0.0);
+        workingSamples += chunk.size();
+        const double now = Now();
+        if (auto span = activity.Update(now, tone.Presence()))
+            Decode(*span);
+        else if (activity.Active() && now - activity.Start() > kLongestTransmissionSeconds) {
+            if (auto whole = activity.Flush(now))
+                Decode(*whole);
+        }
+    }
+
+    double Now() const { return static_cast<double>(workingSamples) / decimator.OutputRate(); }
+
+    void Decode(const ActiveSpan& span)
+    {
+        // Hop by hop, mixed down with the tone as it was followed then; hops
+        // before the tone locked take the first tone locked after them.
+        const std::size_t hop = tone.HopSamples();
+        const auto firstHop = std::max(tones.Oldest(), static_cast<std::int64_t>((span.Start - kLeadSeconds) * decimator.OutputRate()) / static_cast<std::int64_t>(hop));
+        const std::int64_t endHop = tones.Next();
+        double known = tone.ToneHz();
+        for (std::int64_t h = endHop - 1; h >= firstHop; --h)
+            if (tones.At(h) > 0)
+                known = tones.At(h);
+        BasebandMixer mixer(decimator.OutputRate());
+        std::vector<std::complex<float>> baseband;
+            std::vector<float> chunk(hop);
+        for (std::int64_t h = firstHop; h < endHop; ++h) {
+            if (tones.At(h) > 0)
+                known = tones.At(h);
+            for (std::size_t k = 0; k < hop; ++k)
+                chunk[k] = history.At(h * static_cast<std::int64_t>(hop) + static_cast<std::int64_t>(k));
+            mixer.Process(chunk, known, baseband);
+        }
+        const double start = static_cast<double>(firstHop * static_cast<std::int64_t>(hop)) / decimator.OutputRate();
+        if (auto heard = decoder.Decode(std::move(baseband), start, tone.ToneHz()))
+            sink(*heard);
+    }
+
+    void Finish()
+    {
+        // The last partial hop is padded with silence so its samples count.
+        const std::size_t hop = tone.HopSamples();
+        if (!working.empty()) {
+            working.resize(hop, 0.0f);
+            ProcessHop(working);
+            working.clear();
+        }
+        if (auto span = activity.Flush(Now()))
+            Decode(*span);
+    }
+
+    ListenHints hints;
+    TransmissionSink sink;
+    WorkingRateDecimator decimator;
+    ToneSearch tone;
+    SampleHistory<float> history;   // working-rate samples
+    SampleHistory<double> tones;    // the tone per hop, 0 before it locked
+    ActivityDetector activity;
+    TransmissionDecoder decoder;
+    std::vector<float> working;
+    std::size_t workingSamples = 0;
+    double levelMeanSquare = 0;
+};
+
+Listener::Listener(double sampleRate, ListenHints hints, TransmissionSink sink)
+    : impl_(std::make_unique<Impl>(sampleRate, hints, std::move(sink)))
+{
+}
+
+Listener::~Listener() = default;
+Listener::Listener(Listener&&) noexcept = default;
+Listener& Listener::operator=(Listener&&) noexcept = default;
+
+void Listener::Feed(std::span<const float> samples)
+{
+    impl_->Process(samples);
+}
+
+void Listener::Finish()
+{
+    impl_->Finish();
+}
+
+ListenState Listener::State() const
+{
+    const Impl& impl = *impl_;
+    ListenState state;
+    state.Locked = impl.tone.Locked() || impl.activity.Active();
+    state.PitchHz = impl.tone.ToneHz();
+    state.Wpm = impl.decoder.LastWpm() > 0 ? impl.decoder.LastWpm() : impl.hints.Wpm.value_or(0);
+    state.LevelDb = 10 * std::log10(std::max(impl.levelMeanSquare * 2, 1e-12)); // a full-scale sine reads 0 dB
+    state.SnrDb = impl.decoder.LastSnrDb();
+    return state;
+}
+
+} // namespace vornak::listening

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace vornak::listening {
+
+struct MorseLetter {
+    char Letter;
+    std::string_view Code; // '.' a dot, '-' a dash
+};
+
+// International Morse for what beacon lines and ordinary CW text hold.
+inline constexpr std::array<MorseLetter, 44> kMorseLetters{{
+    {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},
+    {'F', "..-."},  {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},
+    {'K', "-.-"},   {'L', ".-.."},  {'M', "--"},    {'N', "-."},    {'O', "---"},
+    {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},   {'S', "..."},   {'T', "-"},
+    {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},  {'Y', "-.--"},
+    {'Z', "--.."},  {'0', "-----"}, {'1', ".----"}, {'2', "..---"}, {'3', "...--"},
+    {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."},
+    {'9', "----."}, {'/', "-..-."}, {'?', "..--.."}, {'.', ".-.-.-"}, {',', "--..--"},
+    {'=', "-...-"}, {'+', ".-.-."}, {'-', "-....-"}, {'@', ".--.-."},
+}};
+
+// The code of a letter (upper case), or empty when Morse has none.
+constexpr std::string_view MorseCodeOf(char letter)
+{
+    for (const MorseLetter& entry : kMorseLetters)
+        if (entry.Letter == letter)
+            return entry.Code;
+    return {};
+}
+
+// Element timing in dots: marks 1 and 3, gaps inside a letter 1, between
+// letters 3, between words 7.
+inline constexpr int kDashDots = 3;
+inline constexpr int kLetterGapDots = 3;
+inline constexpr int kWordGapDots = 7;
+
+} // namespace vornak::listening

@@ -1,0 +1,150 @@
+#include "transmission_decoder.h"
+
+#include "dot_length.h"
+#include "frame_grammar.h"
+#include "frame_search.h"
+#include "keying_envelope.h"
+#include "morse_code.h"
+#include "tone_refiner.h"
+
+#include "decoding/beacon_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vornak::listening {
+
+namespace {
+constexpr int kStepsPerDot = 4;
+constexpr double kNoiseBandwidthHz = 2500;
+constexpr double kClearKindMargin = 30;
+constexpr double kFadedFraction = 0.5; // -3 dB
+
+double Percentile(std::vector<float> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+} // namespace
+
+std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz)
+{
+    pitchHz += RefineTone(baseband, rate_);
+    const std::optional<double> estimated = EstimateDotSeconds(baseband, rate_, hints_.Wpm);
+    std::optional<double> dot = estimated;
+    if (!dot && hints_.Wpm)
+        dot = 1.2 / *hints_.Wpm;
+    if (!dot)
+        return std::nullopt;
+    lastWpm_ = 1.2 / *dot;
+
+    const auto length = static_cast<std::size_t>(std::max(1.0, std::round(*dot * rate_)));
+    const std::vector<float> power = BoxcarPower(baseband, length);
+    const double noise = NoisePower(power);
+    const auto halfWindow = static_cast<std::size_t>(std::max(0.4, 4 * *dot) * rate_);
+    std::vector<float> levels = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
+    // A floor 10 dB under the strong parts: a letter read into a silence
+    // inside the transmission costs something. Lower floors follow deep fades
+    // better but let a level set wrong in a fast fade pass a dimmed mark for a
+    // sure silence; the fade check below marks letters in such fades unsure.
+    const float floor = static_cast<float>(0.1 * Percentile(levels, 0.9));
+    for (float& v : levels)
+        v = std::max(v, floor);
+
+    const double step = *dot / kStepsPerDot;
+    const double span = static_cast<double>(baseband.size()) / rate_;
+    if (span < 2 * *dot)
+        return std::nullopt;
+    const auto steps = static_cast<std::size_t>((span - *dot) / step);
+    std::vector<float> evidence(steps);
+    std::vector<float> dashEvidence(steps);
+    for (std::size_t t = 0; t < steps; ++t) {
+        const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
+        evidence[t] = static_cast<float>(MarkLogLikelihood(power[n], levels[n], noise));
+    }
+
+    // A dash weighs as its three dots, each on its own: a three-dot matched
+    // filter gives a window half over a dot and a gap positive evidence too,
+    // which blurs dots and dashes more than it gains.
+    for (std::size_t t = 0; t < steps; ++t)
+        dashEvidence[t] = evidence[t] + (t + kStepsPerDot < steps ? evidence[t + kStepsPerDot] : 0.0f) +
+                          (t + 2 * kStepsPerDot < steps ? evidence[t + 2 * kStepsPerDot] : 0.0f);
+    FrameKind kind = FrameKind::TFrame;
+    FrameReading best = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::TFrame).Positions);
+    // The kind letter is weighed against every letter, E among them: when the
+    // T frame's own reading hears a clear T there, an E frame need not be
+    // searched.
+    if (best.Margins[kCallSign.size()] < kClearKindMargin) {
+        FrameReading other = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
+        if (other.Score > best.Score) {
+            best = std::move(other);
+            kind = FrameKind::EFrame;
+        }
+    }
+
+    // A letter whose own marks come in weaker than the level around them
+    // sits in a fade the level did not follow: there a faded mark reads as a
+    // sure silence, so the letter cannot be sure.
+    auto inFade = [&](std::size_t i) {
+        const std::string_view code = MorseCodeOf(best.Letters[i]);
+        double heard = 0;
+        double expected = 0;
+        std::size_t at = best.Starts[i];
+        for (char element : code) {
+            const int dots = element == '-' ? kDashDots : 1;
+            for (int k = 0; k < dots; ++k, at += kStepsPerDot) {
+                const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(at) * step + *dot) * rate_) - 1)));
+                heard += std::max(double(power[n]) - noise, 0.0);
+                expected += levels[n];
+            }
+            at += kStepsPerDot; // the gap inside the letter
+        }
+        return heard < kFadedFraction * expected;
+    };
+    // The call sign and the kind letter must be sure, or this is not a frame.
+    const std::size_t fixed = kCallSign.size() + 1;
+    std::size_t unsure = 0;
+    std::string letters = best.Letters;
+    double smallest = 1e9;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        smallest = std::min(smallest, best.Margins[i]);
+        // Sure: it beats every rival, and each of its marks was heard (a
+        // letter the frame's length pushes into silence or a deep fade beats
+        // its rivals only by having fewer marks there).
+        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || inFade(i)) {
+            if (i < fixed)
+                return std::nullopt;
+            letters[i] = '?';
+            ++unsure;
+        }
+    }
+    // Mostly unresolved: too little was heard to show.
+    if (2 * unsure > letters.size())
+        return std::nullopt;
+
+    // Signal over noise where the reading keys, as SNR in 2,500 Hz.
+    std::vector<float> keyed;
+    for (std::size_t t = best.FirstStep; t < best.EndStep && t < steps; t += kStepsPerDot) {
+        const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::round((static_cast<double>(t) * step + *dot) * rate_) - 1));
+        keyed.push_back(levels[n]);
+    }
+    const double snr = Percentile(keyed, 0.5) / noise * (rate_ / static_cast<double>(length)) / kNoiseBandwidthHz;
+    lastSnrDb_ = 10 * std::log10(std::max(snr, 1e-6));
+
+    Transmission heard;
+    heard.StartSeconds = startSeconds + static_cast<double>(best.FirstStep) * step;
+    heard.EndSeconds = startSeconds + static_cast<double>(best.EndStep) * step;
+    heard.PitchHz = pitchHz;
+    heard.Wpm = lastWpm_;
+    heard.SnrDb = lastSnrDb_;
+    heard.Certain = unsure == 0;
+    const double resolved = 1.0 - static_cast<double>(unsure) / static_cast<double>(letters.size());
+    heard.Confidence = resolved * (1 - std::exp(-std::max(smallest, 0.0) / kSureMargin));
+    heard.Text = (heard.Certain ? "" : "?") + FrameLine(kind, letters);
+    return heard;
+}
+
+} // namespace vornak::listening

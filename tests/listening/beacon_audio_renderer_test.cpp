@@ -1,0 +1,272 @@
+#include "beacon_audio_renderer.h"
+#include "sample_beacon_lines.h"
+
+#include "decoding/beacon_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vornak::beacon_audio::Fading;
+using vornak::beacon_audio::RenderBeacon;
+using vornak::beacon_audio::RenderSettings;
+
+std::vector<std::string> Lines(std::initializer_list<const char*> texts)
+{
+    return {texts.begin(), texts.end()};
+}
+
+double MeanSquare(const std::vector<float>& x, double rate, double from, double to)
+{
+    const auto a = static_cast<std::size_t>(from * rate);
+    const auto b = static_cast<std::size_t>(to * rate);
+    double sum = 0;
+    for (std::size_t n = a; n < b; ++n)
+        sum += double(x[n]) * x[n];
+    return sum / double(b - a);
+}
+
+// Key-down intervals seen in a clean rendering: where the peak over one tone
+// period passes half the carrier's peak (the edges are centred on the key
+// transitions, so that is where the nominal transition lies).
+std::vector<std::pair<double, double>> MarksHeard(const std::vector<float>& x, double rate, double pitch)
+{
+    const auto period = static_cast<std::size_t>(rate / pitch);
+    float top = 0;
+    for (float v : x)
+        top = std::max(top, std::abs(v));
+    std::vector<std::pair<double, double>> marks;
+    bool on = false;
+    for (std::size_t n = 0; n + period < x.size(); ++n) {
+        float peak = 0;
+        for (std::size_t k = n; k < n + period; ++k)
+            peak = std::max(peak, std::abs(x[k]));
+        const double t = (double(n) + double(period) / 2) / rate;
+        if (!on && peak > top / 2) {
+            marks.push_back({t, t});
+            on = true;
+        } else if (on && peak <= top / 2) {
+            marks.back().second = t;
+            on = false;
+        }
+    }
+    return marks;
+}
+
+// Frequency from rising zero crossings between two times (clean tone only).
+double ToneHz(const std::vector<float>& x, double rate, double from, double to)
+{
+    const auto a = static_cast<std::size_t>(from * rate);
+    const auto b = static_cast<std::size_t>(to * rate);
+    double first = -1;
+    double last = -1;
+    int cycles = -1;
+    for (std::size_t n = a + 1; n < b; ++n) {
+        if (x[n - 1] < 0 && x[n] >= 0) {
+            const double t = (double(n - 1) + double(x[n - 1]) / double(x[n - 1] - x[n])) / rate;
+            if (first < 0)
+                first = t;
+            last = t;
+            ++cycles;
+        }
+    }
+    return cycles / (last - first);
+}
+
+struct SnrCase {
+    double Rate;
+    double SnrDb;
+};
+
+class RendererSnr : public testing::TestWithParam<SnrCase> {};
+
+// SNR is key-down carrier power over the noise power that falls in 2,500 Hz
+// of a noise spread evenly over 0..rate/2.
+TEST_P(RendererSnr, carrierOverNoiseIn2500HzMatchesTheSetting)
+{
+    RenderSettings s;
+    s.SampleRate = GetParam().Rate;
+    s.SnrDb = GetParam().SnrDb;
+    s.Wpm = 5; // 0.72 s dashes
+    s.GapSeconds = 4;
+    const auto r = RenderBeacon(Lines({"00"}), s);
+
+    const double noise = MeanSquare(r.Samples, s.SampleRate, 0.1, 3.9);
+    // A dot is 0.24 s: dashes start every 0.96 s, the second letter 0.72 s
+    // after the first one ends; measured inside each dash, away from its edges.
+    double keyDown = 0;
+    int dashes = 0;
+    for (double letter : {4.0, 4.0 + 4 * 0.96 + 0.72 + 0.72}) {
+        for (int k = 0; k < 5; ++k, ++dashes)
+            keyDown += MeanSquare(r.Samples, s.SampleRate, letter + k * 0.96 + 0.05, letter + k * 0.96 + 0.67);
+    }
+    keyDown /= dashes;
+    const double carrier = keyDown - noise;
+    const double noiseIn2500 = noise * 2500 / (s.SampleRate / 2);
+    EXPECT_NEAR(10 * std::log10(carrier / noiseIn2500), GetParam().SnrDb, 0.4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RendererSnr,
+                         testing::Values(SnrCase{8000, 10}, SnrCase{8000, 0}, SnrCase{48000, 3}, SnrCase{11025, -3}));
+
+TEST(Renderer, keysDotsDashesAndGapsAtParisTiming)
+{
+    RenderSettings s; // 20 WPM: a dot is 60 ms
+    s.GapSeconds = 0.5;
+    const auto r = RenderBeacon(Lines({"ET I"}), s);
+    const auto marks = MarksHeard(r.Samples, s.SampleRate, s.PitchHz);
+    ASSERT_EQ(marks.size(), 4u);
+    const double expected[4][2] = {{0.50, 0.56}, {0.74, 0.92}, {1.34, 1.40}, {1.46, 1.52}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(marks[i].first, expected[i][0], 0.002) << i;
+        EXPECT_NEAR(marks[i].second, expected[i][1], 0.002) << i;
+    }
+    ASSERT_EQ(r.Lines.size(), 1u);
+    EXPECT_NEAR(r.Lines[0].StartSeconds, 0.50, 1e-9);
+    EXPECT_NEAR(r.Lines[0].EndSeconds, 1.52, 1e-9);
+    EXPECT_NEAR(double(r.Samples.size()) / s.SampleRate, 2.02, 0.001);
+}
+
+TEST(Renderer, jitterVariesElementsButKeepsTheirCount)
+{
+    RenderSettings s;
+    s.GapSeconds = 0.5;
+    s.JitterFraction = 0.15;
+    const auto r = RenderBeacon(Lines({"HHHHHHHHHH"}), s);
+    const auto marks = MarksHeard(r.Samples, s.SampleRate, s.PitchHz);
+    ASSERT_EQ(marks.size(), 40u);
+    double shortest = 1;
+    double longest = 0;
+    for (const auto& [from, to] : marks) {
+        shortest = std::min(shortest, to - from);
+        longest = std::max(longest, to - from);
+    }
+    EXPECT_LT(shortest, 0.055);
+    EXPECT_GT(longest, 0.065);
+}
+
+TEST(Renderer, driftRunsFromPlusToMinusOverThePass)
+{
+    RenderSettings s;
+    s.Wpm = 5;
+    s.GapSeconds = 0.01;
+    s.DriftHz = 300;
+    const auto r = RenderBeacon(Lines({"TTTTTTTTTT"}), s);
+    const double end = double(r.Samples.size()) / s.SampleRate;
+    EXPECT_NEAR(ToneHz(r.Samples, s.SampleRate, 0.03, 0.7), 1100, 3);
+    EXPECT_NEAR(ToneHz(r.Samples, s.SampleRate, end - 0.7, end - 0.03), 500, 3);
+}
+
+TEST(Renderer, driftOverAShorterSpanEndsThereAndStays)
+{
+    RenderSettings s;
+    s.Wpm = 5;
+    s.GapSeconds = 0.01;
+    s.DriftHz = 200;
+    s.DriftSeconds = 5;
+    const auto r = RenderBeacon(Lines({"TTTTTTTTTT"}), s);
+    // The sixth dash runs from 7.21 s to 7.93 s, after the drift is over.
+    EXPECT_NEAR(ToneHz(r.Samples, s.SampleRate, 7.25, 7.9), 600, 2);
+}
+
+TEST(Renderer, slowFadingReaches15dBDownHalfAPeriodIn)
+{
+    RenderSettings s;
+    s.Wpm = 5;
+    s.GapSeconds = 4.7; // the dash spans the fade's trough at 5 s
+    const auto plain = RenderBeacon(Lines({"T"}), s);
+    s.Fade = Fading::Slow;
+    const auto faded = RenderBeacon(Lines({"T"}), s);
+    const double ratio = MeanSquare(faded.Samples, s.SampleRate, 4.95, 5.05) / MeanSquare(plain.Samples, s.SampleRate, 4.95, 5.05);
+    EXPECT_NEAR(10 * std::log10(ratio), -15, 0.1);
+    // And is back at full strength at the start.
+    const double start = MeanSquare(faded.Samples, s.SampleRate, 4.75, 4.8) / MeanSquare(plain.Samples, s.SampleRate, 4.75, 4.8);
+    EXPECT_GT(10 * std::log10(start), -15 * (1 - std::cos(2 * std::numbers::pi * 0.48)) / 2 - 0.1);
+}
+
+TEST(Renderer, rayleighFadingKeepsMeanPowerButVariesIt)
+{
+    RenderSettings s;
+    s.Wpm = 5;
+    s.GapSeconds = 0.01;
+    const auto plain = RenderBeacon(Lines({"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT"}), s);
+    s.Fade = Fading::Rayleigh;
+    s.RayleighHz = 3;
+    const auto faded = RenderBeacon(Lines({"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT"}), s);
+    const double end = double(plain.Samples.size()) / s.SampleRate;
+    const double ratio = MeanSquare(faded.Samples, s.SampleRate, 0, end) / MeanSquare(plain.Samples, s.SampleRate, 0, end);
+    // The faded rendering leaves room for gains up to 3 on a carrier of 0.5
+    // full scale, so it is scaled by 1 / 1.5 (-3.52 dB).
+    EXPECT_NEAR(10 * std::log10(ratio), -3.52, 1.5);
+    // Some dash is at least 10 dB below another.
+    double low = 1e9;
+    double high = 0;
+    for (double t = 0.01; t + 0.72 < end; t += 1.44) {
+        const double p = MeanSquare(faded.Samples, s.SampleRate, t + 0.1, t + 0.6);
+        low = std::min(low, p);
+        high = std::max(high, p);
+    }
+    EXPECT_GT(10 * std::log10(high / low), 10);
+}
+
+// Goertzel power at one frequency.
+double PowerAt(const std::vector<float>& x, double rate, double hz, double from, double to)
+{
+    const double w = 2 * std::numbers::pi * hz / rate;
+    double s1 = 0;
+    double s2 = 0;
+    for (auto n = static_cast<std::size_t>(from * rate); n < static_cast<std::size_t>(to * rate); ++n) {
+        const double s0 = x[n] + 2 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+}
+
+TEST(Renderer, interfererKeysBesideTheBeacon)
+{
+    RenderSettings s;
+    s.InterfererOffsetHz = 150;
+    const auto r = RenderBeacon(Lines({"E"}), s);
+    // During the first gap only the interferer keys.
+    EXPECT_GT(PowerAt(r.Samples, s.SampleRate, 950, 0.2, 2.8), 1000 * PowerAt(r.Samples, s.SampleRate, 800, 0.2, 2.8));
+}
+
+TEST(Renderer, sameSeedSameRecordingOtherSeedOtherNoise)
+{
+    RenderSettings s;
+    s.SnrDb = 0;
+    s.JitterFraction = 0.1;
+    s.Fade = Fading::Rayleigh;
+    const auto a = RenderBeacon(Lines({"QZ9K/B T5"}), s);
+    const auto b = RenderBeacon(Lines({"QZ9K/B T5"}), s);
+    EXPECT_EQ(a.Samples, b.Samples);
+    s.Seed = 2;
+    const auto c = RenderBeacon(Lines({"QZ9K/B T5"}), s);
+    EXPECT_NE(a.Samples, c.Samples);
+}
+
+TEST(SampleBeaconLines, areFramesWithTheCallSignAndTheBeaconsAlphabet)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(12, 7);
+    ASSERT_EQ(lines.size(), 12u);
+    int eFrames = 0;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("QZ9K/B ", 0), 0u) << line;
+        const std::string normalised = vornak::NormaliseLine(line, false);
+        const auto kind = vornak::KindOfLine(normalised);
+        ASSERT_NE(kind, vornak::LineKind::Other) << line;
+        eFrames += kind == vornak::LineKind::EFrame;
+        EXPECT_EQ(normalised.find_first_not_of("0123456789ABCDEFTWUSHMZN", 1), std::string::npos) << line;
+    }
+    EXPECT_EQ(eFrames, 3);
+    EXPECT_EQ(lines, vornak::beacon_audio::SampleBeaconLines(12, 7));
+}
+
+} // namespace
