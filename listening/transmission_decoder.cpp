@@ -46,11 +46,13 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     const double noise = NoisePower(power);
     const auto halfWindow = static_cast<std::size_t>(std::max(0.4, 4 * *dot) * rate_);
     std::vector<float> levels = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
-    // A floor 10 dB under the strong parts: a letter read into a silence
-    // inside the transmission costs something. Lower floors follow deep fades
-    // better but let a level set wrong in a fast fade pass a dimmed mark for a
-    // sure silence; the fade check below marks letters in such fades unsure.
-    const float floor = static_cast<float>(0.1 * Percentile(levels, 0.9));
+    // A floor 17 dB under the strong parts, below the deepest slow fade
+    // (15 dB): a floor inside the fade range holds the level above what a
+    // faded mark brings, so faded letters read as silences. A letter read
+    // into a silence inside the transmission still costs something; where a
+    // fast fade leaves the level wrong, the fade check below marks the letter
+    // unsure.
+    const float floor = static_cast<float>(0.02 * Percentile(levels, 0.9));
     for (float& v : levels)
         v = std::max(v, floor);
 

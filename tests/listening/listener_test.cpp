@@ -91,6 +91,19 @@ INSTANTIATE_TEST_SUITE_P(Conditions, ListenerOnClearSignal,
                                          ClearCase{"at16kHz", 22, 700, 0, 0, 16000}),
                          [](const testing::TestParamInfo<ClearCase>& param) { return std::string(param.param.Name); });
 
+// Slow fading of 15 dB every 10 s: each frame spans two fades, and at +10 dB
+// the deepest part still leaves -5 dB, where a clear tone copies.
+TEST(Listener, followsTheLevelThroughSlowFading)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 11, 2);
+    RenderSettings s;
+    s.SnrDb = 10;
+    s.Fade = vornak::beacon_audio::Fading::Slow;
+    s.FadeDepthDb = 15;
+    s.FadePeriodSeconds = 10;
+    EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate)), lines);
+}
+
 TEST(Listener, givesNoWrongFrameDeepInTheNoise)
 {
     const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 5);
