@@ -4,6 +4,7 @@
 #include "line_characters.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -35,6 +36,8 @@ bool IsCallSignAt(std::string_view line, std::size_t at)
 
 constexpr std::uint64_t kOnes = 0x0101010101010101;
 constexpr std::uint64_t kHighs = 0x8080808080808080;
+// Words are read with memcpy and lane 0 is taken as the first byte.
+static_assert(std::endian::native == std::endian::little, "the eight-byte passes assume little-endian lanes");
 
 // Whether `text` holds a Q in either case, eight bytes at a time: setting bit
 // 0x20 maps exactly 'Q' and 'q' to 'q', and the classic zero-byte test finds it.
