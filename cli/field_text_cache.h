@@ -12,25 +12,31 @@
 namespace vornak::exporter {
 
 // The text of every channel value of a T frame. A field of one or two
-// characters has at most 256 raw values, so each such channel's texts are
-// prepared once and then only copied; they are filled lazily from the
-// decoded value itself, so the text is always that of the value the row
-// holds. The four-character field (65,536 values, unscaled) is written
-// directly: its value is a whole number below 1e5, whose shortest text is
-// its decimal digits, and a table of it would not stay in the cache.
+// characters has at most 256 raw values, so each value's text is prepared
+// once and then only copied. Channels with the same width and scaling (the
+// twelve plain two-character counts, the two battery temperatures) share one
+// table, which keeps the tables small enough to stay in the processor's
+// nearest cache. Texts are filled lazily from the decoded value itself, so
+// the text is always that of the value the row holds. The four-character
+// field (65,536 values, unscaled) is written directly: its value is a whole
+// number below 1e5, whose shortest text is its decimal digits, and a table
+// of it would not stay in the cache.
 class FieldTextCache {
 public:
     // Room Put needs at the place it writes.
     static constexpr std::size_t kMaxText = 24;
 
     FieldTextCache();
+    // Channels point into the shared tables.
+    FieldTextCache(const FieldTextCache&) = delete;
+    FieldTextCache& operator=(const FieldTextCache&) = delete;
 
     char* Put(char* at, const DecodedLine& frame, std::size_t channel)
     {
         const std::uint16_t field = frame.Fields[channel];
-        if (field >= slots_[channel].size())
+        if (field >= tableSizes_[channel])
             return PutWhole(at, field);
-        Slot& slot = slots_[channel][field];
+        Slot& slot = channelTables_[channel][field];
         if (slot.Size == 0)
             Fill(slot, frame.Values[channel]);
         std::memcpy(at, slot.Text.data(), slot.Text.size());
@@ -59,7 +65,9 @@ private:
         return at;
     }
 
-    std::array<std::vector<Slot>, kChannelCount> slots_;
+    std::vector<std::vector<Slot>> tables_;            // one per width and scaling
+    std::array<Slot*, kChannelCount> channelTables_{}; // into tables_; unused where the size is 0
+    std::array<std::uint32_t, kChannelCount> tableSizes_{};
     NumberText numbers_;
 };
 

@@ -4,6 +4,7 @@
 #include "line_characters.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -35,6 +36,8 @@ bool IsCallSignAt(std::string_view line, std::size_t at)
 
 constexpr std::uint64_t kOnes = 0x0101010101010101;
 constexpr std::uint64_t kHighs = 0x8080808080808080;
+// Words are read with memcpy and lane 0 is taken as the first byte.
+static_assert(std::endian::native == std::endian::little, "the eight-byte passes assume little-endian lanes");
 
 // Whether `text` holds a Q in either case, eight bytes at a time: setting bit
 // 0x20 maps exactly 'Q' and 'q' to 'q', and the classic zero-byte test finds it.
@@ -70,21 +73,30 @@ std::uint64_t UpperWord(std::uint64_t word)
     return word - (lower >> 2); // 0x80 >> 2 is the case bit 0x20
 }
 
-// Upper case and no blanks, for text holding no call sign. Each byte is
-// written and the write position moves on only past a non-blank: no branch
-// on the blanks between fields, which come at no predictable place.
+// Lanes that are not a blank get their high bit (exactly: no carry crosses lanes).
+std::uint64_t NonBlankLanes(std::uint64_t word)
+{
+    const std::uint64_t diff = word ^ (kOnes * ' ');
+    return (((diff & ~kHighs) + ~kHighs) | diff) & kHighs;
+}
+
+// Upper case and no blanks, for text holding no call sign. Eight bytes at a
+// time, each written at the count of kept bytes ahead of it in its word (a
+// blank is overwritten by the next byte kept): the writes do not wait on one
+// another, and no branch depends on where the blanks are.
 char* UpperWithoutBlanks(std::string_view text, char* out)
 {
     std::size_t at = 0;
     for (; at + 8 <= text.size(); at += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + at, 8);
+        const std::uint64_t keep = NonBlankLanes(word) >> 7;
+        const std::uint64_t keptUpTo = keep * kOnes; // lane i: kept bytes in lanes 0..i
+        const std::uint64_t keptBefore = keptUpTo - keep;
         word = UpperWord(word);
-        for (unsigned lane = 0; lane < 8; ++lane) {
-            const auto c = static_cast<char>(word >> (8 * lane));
-            *out = c;
-            out += c != ' ' ? 1 : 0;
-        }
+        for (unsigned lane = 0; lane < 8; ++lane)
+            out[(keptBefore >> (8 * lane)) & 0xFF] = static_cast<char>(word >> (8 * lane));
+        out += keptUpTo >> 56;
     }
     for (; at < text.size(); ++at) {
         const char c = text[at];

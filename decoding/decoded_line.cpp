@@ -4,6 +4,8 @@
 #include "frame_layout.h"
 #include "line_characters.h"
 
+#include <utility>
+
 namespace vornak {
 namespace {
 
@@ -56,11 +58,30 @@ std::uint32_t ShortFieldRaw(const char* at, std::size_t width)
     return static_cast<std::uint32_t>(first) * 16 + static_cast<std::uint32_t>(second);
 }
 
-void SetChannel(DecodedLine& out, std::size_t channel, std::uint32_t raw)
+inline void SetChannel(DecodedLine& out, std::size_t channel, std::uint32_t raw)
 {
     const Scaling& scale = kChannelFields[channel].Scale;
     out.Fields[channel] = static_cast<std::uint16_t>(raw);
     out.Values[channel] = scale.Offset + scale.Factor * static_cast<double>(raw);
+}
+
+// One channel of an all-ASCII frame, its field read in place. The layout is
+// known when compiling, so each field's width and scaling are constants.
+template <std::size_t Channel>
+void DecodeAsciiChannel(DecodedLine& out)
+{
+    constexpr FieldLayout kField = kChannelFields[Channel];
+    const char* at = out.Raw.data() + kField.Start - 1;
+    if constexpr (kField.Width <= 2)
+        SetChannel(out, Channel, ShortFieldRaw(at, kField.Width));
+    else
+        SetChannel(out, Channel, CutFieldRaw({at, kField.Width}));
+}
+
+template <std::size_t... Channels>
+void DecodeAsciiChannels(DecodedLine& out, std::index_sequence<Channels...>)
+{
+    (DecodeAsciiChannel<Channels>(out), ...);
 }
 
 void DecodeTFrame(DecodedLine& out)
@@ -69,15 +90,14 @@ void DecodeTFrame(DecodedLine& out)
     // Seven hexadecimal digits at most: the sum always lies in the calendar.
     const std::uint32_t time = CutFieldRaw(positions.Field(kTimeField));
     out.Instant = FrameInstant{std::chrono::seconds{static_cast<std::int64_t>(TimeEpochHigh) + time}};
-    for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
-        const FieldLayout& field = kChannelFields[channel];
-        // Short fields of an all-ASCII frame, nearly every field of a log,
-        // are read in place: decoding is a large share of an export.
-        const std::uint32_t raw = positions.IsAscii() && field.Width <= 2
-                                      ? ShortFieldRaw(out.Raw.data() + field.Start - 1, field.Width)
-                                      : CutFieldRaw(positions.Field(field));
-        SetChannel(out, channel, raw);
+    // All-ASCII frames, nearly every frame of a log, take the unrolled road:
+    // decoding is a large share of an export.
+    if (positions.IsAscii()) {
+        DecodeAsciiChannels(out, std::make_index_sequence<kChannelCount>{});
+        return;
     }
+    for (std::size_t channel = 0; channel < kChannelCount; ++channel)
+        SetChannel(out, channel, CutFieldRaw(positions.Field(kChannelFields[channel])));
 }
 
 } // namespace

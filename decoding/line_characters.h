@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace vornak {
@@ -19,12 +21,20 @@ std::size_t CharacterCount(std::string_view text);
 // the text has no more than `index` characters.
 std::size_t ByteOffsetOfCharacter(std::string_view text, std::size_t index);
 
+// Eight bytes at a time: every frame's length is settled by this test.
 inline bool IsAscii(std::string_view text)
 {
-    unsigned char any = 0;
-    for (const char c : text)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    std::uint64_t any = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        any |= word;
+    }
+    for (; at < text.size(); ++at)
+        any |= static_cast<unsigned char>(text[at]);
+    return (any & kHighs) == 0;
 }
 
 } // namespace vornak

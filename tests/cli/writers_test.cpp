@@ -1,6 +1,7 @@
 // The CSV and JSON Lines writers in-process, on memory buffers.
 #include "cli/csv_writer.h"
 #include "cli/export_columns.h"
+#include "cli/iso_time_text.h"
 #include "cli/jsonl_writer.h"
 #include "cli/log_export.h"
 #include "cli/number_text.h"
@@ -157,6 +158,23 @@ TEST(ExportLog, ManyBatchesKeepInputOrder)
         EXPECT_EQ(fromLog, Exported(text, format));
         EXPECT_NE(fromLog.find("9001"), std::string::npos);
     }
+}
+
+// Dates are kept per day in a table indexed by the day's low bits: days that
+// share a place must not take each other's text.
+TEST(IsoTimeText, DaysSharingATablePlaceKeepTheirOwnDates)
+{
+    IsoTimeText times;
+    auto text = [&times](std::int64_t seconds) {
+        std::array<char, IsoTimeText::kSize> out{};
+        times.Put(out.data(), FrameInstant{std::chrono::seconds{seconds}});
+        return std::string(out.data(), out.size());
+    };
+    EXPECT_EQ(text(0), "1970-01-01T00:00:00Z");
+    EXPECT_EQ(text(4096LL * 86400 + 3661), "1981-03-20T01:01:01Z");
+    EXPECT_EQ(text(59), "1970-01-01T00:00:59Z");
+    EXPECT_EQ(text(-1), "1969-12-31T23:59:59Z");
+    EXPECT_EQ(text(1342177280), "2012-07-13T11:01:20Z");
 }
 
 TEST(ExportColumns, OneListFeedsBothHeaders)
