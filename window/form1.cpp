@@ -129,6 +129,7 @@ void Form1::BuildMenus()
     open->setObjectName(QStringLiteral("MenuFileOpen"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, &Form1::OpenLogCommand);
+    BuildAudioMenuItems(file);
 
     QAction* exit = file->addAction(tr("Exit"));
     exit->setObjectName(QStringLiteral("MenuFileExit"));

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -14,14 +15,23 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
 class QScrollBar;
+
+namespace vornak::live {
+class RecordingDecode;
+struct RecordingLines;
+} // namespace vornak::live
+
+class QProgressDialog;
 
 namespace vornak::window {
 
 class ChannelChart;
 class InfoDialog;
+class ListenWindow;
 
 // The main window: the input box, one row per channel, the status flags, the
 // chart and the status strip. It owns the frame store and shows what the
@@ -62,6 +72,15 @@ public:
     void ShowInfo();
     void Exit();
 
+    // Audio (form1_audio.cpp). File / Open Recording decodes a recording off
+    // this thread; File / Listen opens the Listen window. What either hears is
+    // appended to the input box as new lines, as if pasted.
+    void SetRecordingPathChooser(LogPathChooser chooser);
+    void OpenRecordingCommand();
+    void OpenRecording(const QString& path);
+    ListenWindow* ShowListen();
+    void AppendInputLines(const QStringList& lines);
+
     // Event handlers, public so that a benchmark can time them directly.
     void Text8Change();
     void HScroll1Change(int value);
@@ -81,6 +100,9 @@ private:
     void Option1Toggled(int channel, bool on);
     void ShowLoadMessage(const QString& message);
     QString ChooseLogPath();
+    void BuildAudioMenuItems(QMenu* file);
+    void RecordingDecoded(const QString& path, const live::RecordingLines& heard);
+    void EndRecordingProgress();
 
     FrameStore store_;
     int selectedChannel_ = 0;
@@ -103,6 +125,10 @@ private:
     QScrollBar* hScroll1_ = nullptr;
     QLabel* message_ = nullptr;
     QPointer<InfoDialog> info_;
+    LogPathChooser recordingChooser_;
+    QPointer<ListenWindow> listen_;
+    live::RecordingDecode* recordingDecode_ = nullptr;
+    QProgressDialog* recordingProgress_ = nullptr;
 };
 
 } // namespace vornak::window

@@ -1,0 +1,108 @@
+#include "live_listening.h"
+
+#include "capture_worker.h"
+
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QThread>
+
+namespace vornak::live {
+
+LiveListening::LiveListening(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<HeardTransmission>();
+    qRegisterMetaType<LiveTick>();
+}
+
+LiveListening::~LiveListening()
+{
+    Stop();
+}
+
+CaptureWorker* LiveListening::Launch(LiveSettings settings)
+{
+    Stop();
+    thread_ = new QThread(this);
+    thread_->setObjectName(QStringLiteral("listening"));
+    worker_ = new CaptureWorker(std::move(settings));
+    worker_->moveToThread(thread_);
+    connect(worker_, &CaptureWorker::Started, this, &LiveListening::Started);
+    connect(worker_, &CaptureWorker::Tick, this, &LiveListening::Tick);
+    connect(worker_, &CaptureWorker::Heard, this, &LiveListening::Heard);
+    connect(worker_, &CaptureWorker::Failed, this, &LiveListening::Failed);
+    // A pass stopped from here may still report Stopped after the next began.
+    const unsigned pass = ++pass_;
+    connect(worker_, &CaptureWorker::Stopped, this, [this, pass] { WorkerStopped(pass); });
+    thread_->start();
+    return worker_;
+}
+
+void LiveListening::Start(const QAudioDevice& device, LiveSettings settings)
+{
+    CaptureWorker* worker = Launch(std::move(settings));
+    deviceId_ = device.id();
+    deviceName_ = device.description();
+    // A device pulled out is not always reported by the sound system as an
+    // error on the stream; the device list changes for certain.
+    if (devices_ == nullptr) {
+        devices_ = new QMediaDevices(this);
+        connect(devices_, &QMediaDevices::audioInputsChanged, this, &LiveListening::CheckDeviceStillThere);
+    }
+    QMetaObject::invokeMethod(worker, [worker, device] { worker->OpenDevice(device); });
+}
+
+void LiveListening::StartStandIn(std::unique_ptr<QIODevice> device, const QAudioFormat& format, LiveSettings settings)
+{
+    CaptureWorker* worker = Launch(std::move(settings));
+    deviceId_.clear();
+    device->moveToThread(thread_);
+    QIODevice* taken = device.release();
+    QMetaObject::invokeMethod(worker, [worker, taken, format] { worker->OpenStandIn(taken, format); });
+}
+
+void LiveListening::CheckDeviceStillThere()
+{
+    if (worker_ == nullptr || deviceId_.isEmpty())
+        return;
+    for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
+        if (input.id() == deviceId_)
+            return;
+    }
+    const QString name = deviceName_;
+    Stop();
+    emit Failed(tr("Listening stopped: the input device %1 is gone.").arg(name));
+}
+
+void LiveListening::Stop()
+{
+    if (worker_ == nullptr)
+        return;
+    CaptureWorker* worker = worker_;
+    // Blocking: the decoder's last transmission is in the day log when this returns.
+    QMetaObject::invokeMethod(worker, [worker] { worker->Close(); }, Qt::BlockingQueuedConnection);
+    Join();
+}
+
+void LiveListening::WorkerStopped(unsigned pass)
+{
+    if (pass != pass_)
+        return;
+    // After a failure the worker has closed itself; its thread is no longer needed.
+    Join();
+    emit Stopped();
+}
+
+void LiveListening::Join()
+{
+    if (thread_ == nullptr)
+        return;
+    thread_->quit();
+    thread_->wait();
+    delete worker_;
+    worker_ = nullptr;
+    delete thread_;
+    thread_ = nullptr;
+}
+
+} // namespace vornak::live
