@@ -115,9 +115,14 @@ void Form1::RecordingDecoded(const QString& path, const live::RecordingLines& he
     QString message;
     if (heard.Lines.isEmpty())
         message = tr("Nothing heard in %1.").arg(name);
+    else if (heard.Lines.size() == 1)
+        message = tr("1 transmission heard in %1").arg(name);
     else
-        message = tr("%n transmission(s) heard in %1", nullptr, static_cast<int>(heard.Lines.size())).arg(name) +
-                  (heard.Doubtful > 0 ? tr(", %n doubtful (marked ?).", nullptr, heard.Doubtful) : QStringLiteral("."));
+        message = tr("%1 transmissions heard in %2").arg(heard.Lines.size()).arg(name);
+    if (heard.Doubtful > 0)
+        message += tr(", %1 of them doubtful (marked ?)").arg(heard.Doubtful);
+    if (!heard.Lines.isEmpty())
+        message += QLatin1Char('.');
     // The paste's own message (lines beyond those shown) comes first when there is one.
     ShowLoadMessage(message_->text().isEmpty() ? message : message_->text() + QStringLiteral("  ") + message);
 }

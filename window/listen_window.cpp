@@ -256,11 +256,12 @@ void ListenWindow::OnHeard(const live::HeardTransmission& heard)
     waterfall_->MarkTransmission(heard.Heard.StartSeconds, heard.Heard.EndSeconds, heard.Heard.Certain,
                                  MarkLabel(heard.Heard));
     dayLog_->setText(heard.DayLogPath);
+    emit LineHeard(heard.Line);
+    // After the line: its paste would replace the message in the main window's strip.
     if (!heard.DayLogError.isEmpty()) {
         ShowStatus(heard.DayLogError);
         emit Message(heard.DayLogError);
     }
-    emit LineHeard(heard.Line);
 }
 
 void ListenWindow::OnFailed(const QString& message)
