@@ -1,0 +1,150 @@
+// Renders beacon frames at one condition, runs the Listener over them and
+// prints frames copied, wrong frames printed, character error rate and speed:
+// the engine's own quick measure while tuning (the full sweep is bench/listen).
+#include "beacon_audio_renderer.h"
+#include "sample_beacon_lines.h"
+
+#include "decoding/beacon_line.h"
+#include "listening/listener.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vornak::beacon_audio::Fading;
+
+std::size_t EditDistance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string Normalised(std::string text)
+{
+    if (!text.empty() && text[0] == '?')
+        text.erase(0, 1);
+    return vornak::NormaliseLine(text, false);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Quick measure of the CW engine at one condition"};
+    vornak::beacon_audio::RenderSettings s;
+    std::size_t frames = 16;
+    std::uint64_t linesSeed = 1;
+    std::optional<double> snr;
+    std::optional<double> interferer;
+    bool hintPitch = false;
+    bool hintWpm = false;
+    bool verbose = false;
+    std::size_t block = 4096;
+    Fading fade = Fading::None;
+    const std::map<std::string, Fading> fadeNames{{"none", Fading::None}, {"slow", Fading::Slow}, {"rayleigh", Fading::Rayleigh}};
+    app.add_option("--frames", frames);
+    app.add_option("--lines-seed", linesSeed);
+    app.add_option("--seed", s.Seed);
+    app.add_option("--rate", s.SampleRate);
+    app.add_option("--wpm", s.Wpm);
+    app.add_option("--pitch", s.PitchHz);
+    app.add_option("--snr", snr);
+    app.add_option("--drift", s.DriftHz);
+    app.add_option("--drift-seconds", s.DriftSeconds);
+    app.add_option("--fade", fade)->transform(CLI::CheckedTransformer(fadeNames, CLI::ignore_case));
+    app.add_option("--jitter", s.JitterFraction);
+    app.add_option("--interferer", interferer);
+    app.add_option("--interferer-level", s.InterfererLevelDb);
+    app.add_option("--block", block, "Samples per Feed");
+    app.add_flag("--hint-pitch", hintPitch);
+    app.add_flag("--hint-wpm", hintWpm);
+    app.add_flag("-v,--verbose", verbose);
+    CLI11_PARSE(app, argc, argv);
+    s.SnrDb = snr;
+    s.Fade = fade;
+    s.InterfererOffsetHz = interferer;
+
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(frames, linesSeed);
+    const auto rendering = vornak::beacon_audio::RenderBeacon(lines, s);
+
+    std::vector<vornak::listening::Transmission> heard;
+    vornak::listening::ListenHints hints;
+    if (hintPitch)
+        hints.PitchHz = s.PitchHz;
+    if (hintWpm)
+        hints.Wpm = s.Wpm;
+    const auto begin = std::chrono::steady_clock::now();
+    {
+        vornak::listening::Listener listener(s.SampleRate, hints, [&](const auto& t) { heard.push_back(t); });
+        const std::span<const float> all(rendering.Samples);
+        for (std::size_t at = 0; at < all.size(); at += block)
+            listener.Feed(all.subspan(at, std::min(block, all.size() - at)));
+        listener.Finish();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double audio = static_cast<double>(rendering.Samples.size()) / s.SampleRate;
+
+    std::size_t copied = 0;
+    std::size_t wrong = 0;
+    std::size_t errors = 0;
+    std::size_t characters = 0;
+    std::vector<bool> used(heard.size(), false);
+    for (const auto& line : rendering.Lines) {
+        const std::string truth = Normalised(line.Text);
+        characters += truth.size();
+        // The transmission that overlaps the line most.
+        std::size_t match = heard.size();
+        double overlap = 0;
+        for (std::size_t k = 0; k < heard.size(); ++k) {
+            const double o = std::min(line.EndSeconds, heard[k].EndSeconds) - std::max(line.StartSeconds, heard[k].StartSeconds);
+            if (o > overlap) {
+                overlap = o;
+                match = k;
+            }
+        }
+        if (match == heard.size()) {
+            errors += truth.size();
+            if (verbose)
+                std::printf("MISSED  %s\n", line.Text.c_str());
+            continue;
+        }
+        used[match] = true;
+        const auto& t = heard[match];
+        const std::string got = Normalised(t.Text);
+        errors += EditDistance(got, truth);
+        const bool exact = t.Certain && t.Text == line.Text;
+        copied += exact;
+        if (t.Certain && !exact)
+            ++wrong;
+        if (verbose)
+            std::printf("%s %s\n        %s  (snr %.1f dB, %.1f wpm, %.0f Hz, conf %.2f)\n", exact ? "OK     " : (t.Certain ? "WRONG  " : "UNSURE "),
+                        line.Text.c_str(), t.Text.c_str(), t.SnrDb, t.Wpm, t.PitchHz, t.Confidence);
+    }
+    for (std::size_t k = 0; k < heard.size(); ++k)
+        if (!used[k]) {
+            wrong += heard[k].Certain;
+            if (verbose)
+                std::printf("EXTRA   %s\n", heard[k].Text.c_str());
+        }
+    std::printf("frames %zu/%zu  wrong %zu  CER %.2f%%  printed %zu  speed %.0fx real time\n", copied, rendering.Lines.size(), wrong,
+                100.0 * static_cast<double>(errors) / static_cast<double>(std::max<std::size_t>(characters, 1)), heard.size(), audio / seconds);
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "dot_length.h"
+
+#include "fftw_plan_lock.h"
+#include "keying_envelope.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vornak::listening {
+
+namespace {
+constexpr double kSlowestWpm = 8;
+constexpr double kFastestWpm = 40;
+constexpr double kEdgeSeconds = 0.010; // envelope smoothing and difference span
+constexpr double kLineOverFloor = 6;   // a line this far over the spectrum's median counts
+
+double Median(std::vector<double> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+} // namespace
+
+std::optional<double> EstimateDotSeconds(std::span<const std::complex<float>> baseband, double rate,
+                                         std::optional<double> wpmHint)
+{
+    const auto edge = static_cast<std::size_t>(std::max(1.0, std::round(kEdgeSeconds * rate)));
+    if (baseband.size() < 8 * edge)
+        return std::nullopt;
+    const std::vector<float> power = BoxcarPower(baseband, edge);
+    std::vector<double> change(power.size(), 0.0);
+    double mean = 0;
+    for (std::size_t n = edge; n < power.size(); ++n) {
+        change[n] = std::abs(std::sqrt(double(power[n])) - std::sqrt(double(power[n - edge])));
+        mean += change[n];
+    }
+    mean /= static_cast<double>(power.size());
+    for (double& c : change)
+        c -= mean;
+
+    // Zero-padded four times over for a fine grid of frequencies.
+    std::size_t size = 1;
+    while (size < 4 * change.size())
+        size *= 2;
+    std::vector<double> in(size, 0.0);
+    std::copy(change.begin(), change.end(), in.begin());
+    std::vector<fftw_complex> out(size / 2 + 1);
+    fftw_plan plan;
+    {
+        std::lock_guard lock(FftwPlanLock());
+        plan = fftw_plan_dft_r2c_1d(static_cast<int>(size), in.data(), out.data(), FFTW_ESTIMATE);
+    }
+    fftw_execute(plan);
+    {
+        std::lock_guard lock(FftwPlanLock());
+        fftw_destroy_plan(plan);
+    }
+    const double binHz = rate / static_cast<double>(size);
+    std::vector<double> spectrum(out.size());
+    for (std::size_t k = 0; k < out.size(); ++k)
+        spectrum[k] = out[k][0] * out[k][0] + out[k][1] * out[k][1];
+
+    double lowWpm = kSlowestWpm;
+    double highWpm = kFastestWpm;
+    if (wpmHint) {
+        lowWpm = *wpmHint * 0.9;
+        highWpm = *wpmHint * 1.1;
+    }
+    // Dot rate in Hz is WPM / 1.2.
+    auto bin = [&](double hz) { return std::min(spectrum.size() - 2, static_cast<std::size_t>(std::round(hz / binHz))); };
+    const std::size_t from = std::max<std::size_t>(2, bin(lowWpm / 1.2));
+    const std::size_t to = bin(highWpm / 1.2);
+    const std::size_t harmonicsTo = bin(2 * highWpm / 1.2);
+    if (to <= from + 2)
+        return std::nullopt;
+
+    const double floor = Median(std::vector<double>(spectrum.begin() + static_cast<std::ptrdiff_t>(from),
+                                                    spectrum.begin() + static_cast<std::ptrdiff_t>(harmonicsTo)));
+    std::size_t best = from;
+    for (std::size_t k = from; k <= harmonicsTo; ++k)
+        if (spectrum[k] > spectrum[best])
+            best = k;
+    if (spectrum[best] < kLineOverFloor * floor)
+        return std::nullopt;
+
+    // The strongest line may be a harmonic of the dot rate: take the lowest
+    // sub-multiple that is itself a strong line.
+    std::size_t chosen = best;
+    for (int m = 4; m >= 1; --m) {
+        const double hz = static_cast<double>(best) * binHz / m;
+        const std::size_t centre = bin(hz);
+        if (centre < from || centre > to)
+            continue;
+        const auto span = std::max<std::size_t>(2, centre / 100);
+        std::size_t peak = centre - span;
+        for (std::size_t k = centre - span; k <= centre + span; ++k)
+            if (spectrum[k] > spectrum[peak])
+                peak = k;
+        if (spectrum[peak] > 0.2 * spectrum[best] && spectrum[peak] > kLineOverFloor * floor) {
+            chosen = peak;
+            break;
+        }
+    }
+    if (chosen < from || chosen > to)
+        return std::nullopt;
+    const double a = std::log(spectrum[chosen - 1] + 1e-300);
+    const double b = std::log(spectrum[chosen] + 1e-300);
+    const double c = std::log(spectrum[chosen + 1] + 1e-300);
+    const double denominator = a - 2 * b + c;
+    const double shift = denominator < 0 ? std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5) : 0.0;
+    return 1.0 / ((static_cast<double>(chosen) + shift) * binHz);
+}
+
+} // namespace vornak::listening

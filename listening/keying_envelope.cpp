@@ -1,0 +1,104 @@
+#include "keying_envelope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vornak::listening {
+
+std::vector<float> BoxcarPower(std::span<const std::complex<float>> baseband, std::size_t length)
+{
+    std::vector<float> out(baseband.size());
+    std::complex<double> sum;
+    const double scale = 1.0 / static_cast<double>(std::max<std::size_t>(length, 1));
+    for (std::size_t n = 0; n < baseband.size(); ++n) {
+        sum += std::complex<double>(baseband[n]);
+        if (n >= length)
+            sum -= std::complex<double>(baseband[n - length]);
+        out[n] = static_cast<float>(std::norm(sum * scale));
+    }
+    return out;
+}
+
+double NoisePower(std::span<const float> power)
+{
+    if (power.empty())
+        return 1e-30;
+    std::vector<float> sorted(power.begin(), power.end());
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    // Start from the median as if all were noise (ln 2 of the mean), then cut
+    // at three means: an exponential keeps 1 - e^-3 of its values below and
+    // their mean is 0.843 of its own.
+    double noise = std::max(double(*middle) / std::numbers::ln2, 1e-30);
+    for (int round = 0; round < 8; ++round) {
+        double sum = 0;
+        std::size_t count = 0;
+        for (float p : power)
+            if (p < 3 * noise) {
+                sum += p;
+                ++count;
+            }
+        if (count == 0)
+            break;
+        noise = std::max(sum / static_cast<double>(count) / 0.8428, 1e-30);
+    }
+    return noise;
+}
+
+std::vector<float> SignalLevel(std::span<const float> power, double noise, std::size_t halfWindow, std::size_t step)
+{
+    const std::size_t n = power.size();
+    std::vector<float> level(n, 0.0f);
+    if (n == 0)
+        return level;
+    step = std::max<std::size_t>(step, 1);
+    std::vector<float> window;
+    std::vector<std::pair<std::size_t, float>> points;
+    for (std::size_t at = 0;; at += step) {
+        at = std::min(at, n - 1);
+        const std::size_t from = at > halfWindow ? at - halfWindow : 0;
+        const std::size_t to = std::min(n, at + halfWindow + 1);
+        window.assign(power.begin() + static_cast<std::ptrdiff_t>(from), power.begin() + static_cast<std::ptrdiff_t>(to));
+        const auto third = window.begin() + static_cast<std::ptrdiff_t>(window.size() * 2 / 3);
+        std::nth_element(window.begin(), third, window.end());
+        double sum = 0;
+        for (auto it = third; it != window.end(); ++it)
+            sum += *it;
+        const double upper = sum / static_cast<double>(window.end() - third);
+        points.emplace_back(at, static_cast<float>(std::max(upper - noise, 0.0)));
+        if (at == n - 1)
+            break;
+    }
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        const auto [a, va] = points[k];
+        const auto [b, vb] = points[k + 1];
+        for (std::size_t i = a; i <= b; ++i) {
+            const float w = b > a ? static_cast<float>(i - a) / static_cast<float>(b - a) : 0.0f;
+            level[i] = va + (vb - va) * w;
+        }
+    }
+    if (points.size() == 1)
+        level.assign(n, points[0].second);
+    return level;
+}
+
+namespace {
+// ln I0(x), the log of the modified Bessel function of order 0.
+double LogBesselI0(double x)
+{
+    if (x < 30)
+        return std::log(std::cyl_bessel_i(0.0, x));
+    // Its asymptotic series, two terms.
+    return x - 0.5 * std::log(2 * std::numbers::pi * x) + std::log1p(1 / (8 * x));
+}
+} // namespace
+
+double MarkLogLikelihood(double power, double level, double noise)
+{
+    const double snr = level / noise;
+    const double x = power / noise;
+    return -snr + LogBesselI0(2 * std::sqrt(snr * x));
+}
+
+} // namespace vornak::listening

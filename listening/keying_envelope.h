@@ -1,0 +1,29 @@
+#pragma once
+
+#include <complex>
+#include <span>
+#include <vector>
+
+namespace vornak::listening {
+
+// Power through a boxcar of `length` baseband samples, the filter matched to
+// a key-down of that length; out[n] covers samples n-length+1..n (the first
+// length-1 values see fewer samples).
+std::vector<float> BoxcarPower(std::span<const std::complex<float>> baseband, std::size_t length);
+
+// The noise power in `power` (the mean it has where nothing keys): a mean
+// over the values below three times itself, corrected for the cut, so
+// key-down values well above the noise do not count.
+double NoisePower(std::span<const float> power);
+
+// The key-down signal power (noise taken off) around each value: the mean
+// of the upper third of the values within +-halfWindow, evaluated every
+// `step` values and interpolated between, so it follows fading.
+std::vector<float> SignalLevel(std::span<const float> power, double noise, std::size_t halfWindow, std::size_t step);
+
+// Log-likelihood ratio of "key down with signal power `level`" over "noise
+// only" for a matched-filter power `power`, noise power `noise`: the Rician
+// over the exponential density.
+double MarkLogLikelihood(double power, double level, double noise);
+
+} // namespace vornak::listening

@@ -1,0 +1,194 @@
+#include "tone_search.h"
+
+#include "fftw_plan_lock.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace vornak::listening {
+
+namespace {
+
+constexpr double kLowestToneHz = 300;
+constexpr double kHighestToneHz = 3000;
+constexpr double kHintSpanHz = 100;     // a hinted pitch is searched this far either side
+constexpr double kSlowSeconds = 2.0;    // averaging of the spectrum that locks
+constexpr double kFastSeconds = 0.4;    // averaging of the spectrum that tracks
+constexpr double kPresenceSeconds = 0.15; // averaging of the power at the tone
+constexpr double kLockRatio = 3.0;      // peak over floor that locks
+constexpr double kTrackRatio = 1.6;     // peak over floor still worth following
+constexpr double kTrackSpanHz = 45;     // the tracked peak is looked for this far either side
+constexpr double kLoseAfterSeconds = 20; // nothing to follow this long: search again
+constexpr double kAlpha = 0.05;
+constexpr double kBeta = 0.0015;
+
+} // namespace
+
+struct ToneSearch::Fft {
+    std::size_t Size;
+    float* In;
+    fftwf_complex* Out;
+    fftwf_plan Plan;
+    explicit Fft(std::size_t size) : Size(size)
+    {
+        std::lock_guard lock(FftwPlanLock());
+        In = fftwf_alloc_real(size);
+        Out = fftwf_alloc_complex(size / 2 + 1);
+        Plan = fftwf_plan_dft_r2c_1d(static_cast<int>(size), In, Out, FFTW_ESTIMATE);
+    }
+    ~Fft()
+    {
+        std::lock_guard lock(FftwPlanLock());
+        fftwf_destroy_plan(Plan);
+        fftwf_free(In);
+        fftwf_free(Out);
+    }
+    Fft(const Fft&) = delete;
+    Fft& operator=(const Fft&) = delete;
+};
+
+ToneSearch::ToneSearch(double sampleRate, std::optional<double> pitchHint) : rate_(sampleRate), hint_(pitchHint)
+{
+    // Bins of 16 Hz or finer: narrow enough to see a weak tone over the noise.
+    size_ = 256;
+    while (rate_ / static_cast<double>(size_) > 16)
+        size_ *= 2;
+    fft_ = std::make_unique<Fft>(size_);
+    window_.resize(size_);
+    for (std::size_t n = 0; n < size_; ++n)
+        window_[n] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(size_)));
+    slow_.assign(size_ / 2 + 1, 0.0);
+    fast_.assign(size_ / 2 + 1, 0.0);
+    power_.assign(size_ / 2 + 1, 0.0);
+    double from = kLowestToneHz;
+    double to = std::min(kHighestToneHz, 0.45 * rate_);
+    if (hint_) {
+        from = std::max(from - kHintSpanHz, *hint_ - kHintSpanHz);
+        to = std::min(0.45 * rate_, *hint_ + kHintSpanHz);
+    }
+    bandFrom_ = static_cast<std::size_t>(std::max(2.0, std::floor(from / BinHz())));
+    bandTo_ = std::min(size_ / 2 - 2, static_cast<std::size_t>(std::ceil(to / BinHz())));
+    if (hint_)
+        toneHz_ = *hint_;
+}
+
+ToneSearch::~ToneSearch() = default;
+ToneSearch::ToneSearch(ToneSearch&&) noexcept = default;
+ToneSearch& ToneSearch::operator=(ToneSearch&&) noexcept = default;
+
+double ToneSearch::BinHz() const
+{
+    return rate_ / static_cast<double>(size_);
+}
+
+void ToneSearch::Process(std::span<const float> samples)
+{
+    const std::size_t hop = size_ / 2;
+    for (float x : samples) {
+        input_.push_back(x);
+        if (input_.size() == size_) {
+            Analyse();
+            input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(hop));
+        }
+    }
+}
+
+double ToneSearch::Floor(const std::vector<double>& spectrum)
+{
+    scratch_.assign(spectrum.begin() + static_cast<std::ptrdiff_t>(bandFrom_), spectrum.begin() + static_cast<std::ptrdiff_t>(bandTo_) + 1);
+    // With a hint the band is narrow and the tone a large part of it: the
+    // lower quartile stands for the floor there, the median elsewhere.
+    const std::size_t at = hint_ ? scratch_.size() / 4 : scratch_.size() / 2;
+    std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(at), scratch_.end());
+    return std::max(scratch_[at], 1e-30);
+}
+
+// The strongest bin in [from, to] and its frequency, refined between bins by
+// a parabola through the log powers.
+double ToneSearch::PeakNear(const std::vector<double>& spectrum, std::size_t from, std::size_t to, std::size_t& bin) const
+{
+    bin = from;
+    for (std::size_t k = from; k <= to; ++k)
+        if (spectrum[k] > spectrum[bin])
+            bin = k;
+    const double a = std::log(spectrum[bin - 1] + 1e-30);
+    const double b = std::log(spectrum[bin] + 1e-30);
+    const double c = std::log(spectrum[bin + 1] + 1e-30);
+    const double denominator = a - 2 * b + c;
+    const double shift = denominator < 0 ? std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5) : 0.0;
+    return (static_cast<double>(bin) + shift) * BinHz();
+}
+
+void ToneSearch::Analyse()
+{
+    for (std::size_t n = 0; n < size_; ++n)
+        fft_->In[n] = input_[n] * window_[n];
+    fftwf_execute_dft_r2c(fft_->Plan, fft_->In, fft_->Out);
+    const double hopSeconds = static_cast<double>(size_ / 2) / rate_;
+    const double slow = hops_ < 4 ? 0.5 : hopSeconds / kSlowSeconds;
+    const double fast = hopSeconds / kFastSeconds;
+    for (std::size_t k = 0; k < slow_.size(); ++k) {
+        const double power = double(fft_->Out[k][0]) * fft_->Out[k][0] + double(fft_->Out[k][1]) * fft_->Out[k][1];
+        power_[k] = power;
+        slow_[k] += slow * (power - slow_[k]);
+        fast_[k] += fast * (power - fast_[k]);
+    }
+    ++hops_;
+
+    const double floorSlow = Floor(slow_);
+    const double floorFast = Floor(fast_);
+    // Power at the tone, averaged briefly so a gap between transmissions
+    // shows within a few tenths of a second; over a floor that a noiseless
+    // recording puts 30 dB under the tone.
+    auto presenceAt = [&](double hz) {
+        const auto k = static_cast<std::size_t>(std::clamp(hz / BinHz() + 0.5, 1.0, static_cast<double>(size_ / 2 - 1)));
+        const double now = (power_[k - 1] + power_[k] + power_[k + 1]) / 3;
+        presencePower_ += std::min(1.0, hopSeconds / kPresenceSeconds) * (now - presencePower_);
+        const double top = (slow_[k - 1] + slow_[k] + slow_[k + 1]) / 3;
+        return presencePower_ / std::max(floorSlow, 1e-3 * top);
+    };
+    if (!locked_) {
+        presence_ = hint_ ? presenceAt(toneHz_) : 0.0;
+        std::size_t bin = 0;
+        const double hz = PeakNear(slow_, bandFrom_, bandTo_, bin);
+        peakOverFloor_ = slow_[bin] / floorSlow;
+        if (static_cast<double>(hops_) * hopSeconds >= 1.0 && peakOverFloor_ > kLockRatio) {
+            locked_ = true;
+            toneHz_ = hz;
+            rateHz_ = 0;
+            quietSeconds_ = 0;
+        }
+        return;
+    }
+
+    // Follow the peak near where the tone is expected now.
+    const double predicted = toneHz_ + rateHz_ * hopSeconds;
+    const double span = kTrackSpanHz + std::abs(rateHz_) * kFastSeconds;
+    const auto from = static_cast<std::size_t>(std::clamp((predicted - span) / BinHz(), 2.0, static_cast<double>(size_ / 2 - 3)));
+    const auto to = static_cast<std::size_t>(std::clamp((predicted + span) / BinHz(), static_cast<double>(from), static_cast<double>(size_ / 2 - 2)));
+    std::size_t bin = 0;
+    // The fast spectrum lags a drifting tone by about its averaging time.
+    const double measured = PeakNear(fast_, from, to, bin) + rateHz_ * kFastSeconds;
+    peakOverFloor_ = slow_[static_cast<std::size_t>(std::clamp(predicted / BinHz() + 0.5, 0.0, static_cast<double>(size_ / 2)))] / floorSlow;
+    toneHz_ = predicted;
+    if (fast_[bin] / floorFast > kTrackRatio) {
+        const double residual = measured - predicted;
+        toneHz_ += kAlpha * residual;
+        rateHz_ += kBeta * residual / hopSeconds;
+        rateHz_ = std::clamp(rateHz_, -60.0, 60.0);
+        quietSeconds_ = 0;
+    } else {
+        rateHz_ *= 0.995; // coast through gaps and fades
+        quietSeconds_ += hopSeconds;
+        if (quietSeconds_ > kLoseAfterSeconds && !hint_)
+            locked_ = false;
+    }
+    presence_ = presenceAt(toneHz_);
+    toneHz_ = std::clamp(toneHz_, kLowestToneHz - kHintSpanHz, std::min(kHighestToneHz + kHintSpanHz, 0.45 * rate_));
+}
+
+} // namespace vornak::listening

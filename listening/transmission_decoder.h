@@ -1,0 +1,36 @@
+#pragma once
+
+#include "listener.h"
+
+#include <complex>
+#include <optional>
+#include <span>
+
+namespace vornak::listening {
+
+// Decodes one transmission from its baseband samples (the tone at 0 Hz),
+// as a whole: dot length, matched filter, noise and signal level, key-down
+// evidence on a grid of quarter dots, then the most likely T or E frame.
+// Empty when nothing in it is sure enough to print.
+class TransmissionDecoder {
+public:
+    TransmissionDecoder(double basebandRate, ListenHints hints) : rate_(basebandRate), hints_(hints) {}
+
+    std::optional<Transmission> Decode(std::span<const std::complex<float>> baseband, double startSeconds, double pitchHz);
+
+    // Speed of the last transmission with a dot length found, 0 before.
+    double LastWpm() const { return lastWpm_; }
+    double LastSnrDb() const { return lastSnrDb_; }
+
+    // A letter whose best reading beats every rival by less than this (a
+    // log-likelihood ratio, nats) prints as '?'.
+    static constexpr double kSureMargin = 9.0;
+
+private:
+    double rate_;
+    ListenHints hints_;
+    double lastWpm_ = 0;
+    double lastSnrDb_ = 0;
+};
+
+} // namespace vornak::listening
