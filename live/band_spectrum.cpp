@@ -1,21 +1,15 @@
 #include "band_spectrum.h"
 
+#include "listening/fftw_plan_lock.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <numbers>
 
 namespace vornak::live {
 namespace {
-
-// FFTW's planner is not thread-safe; executing a plan is.
-std::mutex& PlannerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 std::size_t FftSizeFor(double sampleRate)
 {
@@ -49,14 +43,14 @@ struct BandSpectrum::Impl {
         scale = 2.0 / windowSum;
         input = fftwf_alloc_real(size);
         output = fftwf_alloc_complex(size / 2 + 1);
-        const std::lock_guard lock(PlannerLock());
+        const std::lock_guard lock(listening::FftwPlanLock());
         plan = fftwf_plan_dft_r2c_1d(static_cast<int>(size), input, output, FFTW_ESTIMATE);
     }
 
     ~Impl()
     {
         {
-            const std::lock_guard lock(PlannerLock());
+            const std::lock_guard lock(listening::FftwPlanLock());
             fftwf_destroy_plan(plan);
         }
         fftwf_free(input);

@@ -50,8 +50,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder_.isValid());
-        pass_ = rendered::Pass(2, 8000, 11);
-        QVERIFY(WriteWav(folder_.filePath(QStringLiteral("pass.wav")), pass_.Samples, 8000));
+        pass_ = rendered::Pass(2, 16000, 11);
+        QVERIFY(WriteWav(folder_.filePath(QStringLiteral("pass.wav")), pass_.Samples, 16000));
     }
 
     void theLinesHeardAreAppendedWithTheirTimeFromTheStart()
@@ -73,7 +73,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const auto& line = pass_.Lines[static_cast<std::size_t>(i)];
             QCOMPARE(box[i + 1].mid(9), QString::fromStdString(line.Text));
-            // Hours from the recording's start: "00:00:02" for 2.5 s; the decoder may place it a second either way.
+            // Hours from the recording's start: "00:00:03" for 3.2 s; the decoder may place it a second either way.
             const int seconds = QTime::fromString(box[i + 1].left(8), QStringLiteral("HH:mm:ss")).msecsSinceStartOfDay() / 1000;
             QVERIFY2(std::abs(seconds - static_cast<int>(line.StartSeconds)) <= 1, qPrintable(box[i + 1]));
         }

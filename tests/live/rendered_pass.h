@@ -21,7 +21,7 @@ inline vornak::beacon_audio::Rendering Pass(std::size_t lines, double sampleRate
     settings.Wpm = 30;
     settings.PitchHz = 800;
     settings.SnrDb = 30.0;
-    settings.GapSeconds = 2.5;
+    settings.GapSeconds = 3;
     settings.Seed = seed;
     const std::vector<std::string> text = vornak::beacon_audio::SampleBeaconLines(lines, seed, 2);
     return vornak::beacon_audio::RenderBeacon(text, settings);
