@@ -10,6 +10,8 @@ packages=(
     libsndfile1-dev libliquid-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool
+    qt6-multimedia-dev libfftw3-dev
+    pulseaudio pulseaudio-utils xclip
 )
 
 missing=()
