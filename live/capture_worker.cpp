@@ -70,9 +70,10 @@ void CaptureWorker::OpenDevice(const QAudioDevice& device)
         return;
     }
     const QAudioFormat format = WantedFormat(device);
+    // Qt's own buffer size is kept: the sound server then hands sound over
+    // every 50 ms or so. A larger one is filled in larger, rarer lumps, each
+    // of which delays a line heard by as much.
     source_ = std::make_unique<QAudioSource>(device, format);
-    // Half a second of room, so a busy machine loses no sound between reads.
-    source_->setBufferSize(format.bytesForDuration(500000));
     connect(source_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (open_ && state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError)
             Fail(tr("Listening stopped: %1.").arg(AudioErrorText(source_->error())));
@@ -172,10 +173,12 @@ void CaptureWorker::OnRow(SpectrumRow row)
     tick.AtSeconds = static_cast<double>(++rows_) * rowSeconds_;
     tick.BinHz = row.BinHz;
     tick.PowerDb = QVector<float>(row.PowerDb.begin(), row.PowerDb.end());
+    // Several rows can come out of one block read; they share its level.
     if (squaresCount_ > 0)
-        tick.LevelDb = 10.0 * std::log10(squares_ / static_cast<double>(squaresCount_) + 1e-12);
+        levelDb_ = 10.0 * std::log10(squares_ / static_cast<double>(squaresCount_) + 1e-12);
     squares_ = 0;
     squaresCount_ = 0;
+    tick.LevelDb = levelDb_;
     tick.State = listener_->State();
     emit Tick(tick);
 }

@@ -70,6 +70,7 @@ private:
     std::uint64_t rows_ = 0;
     double squares_ = 0;
     std::uint64_t squaresCount_ = 0;
+    double levelDb_ = -100;
     bool open_ = false;
 };
 

@@ -31,9 +31,10 @@ qint64 SampleInput::Due() const
     qint64 end = bytes_.size();
     if (options_.RealTime) {
         // A device hands out only what has been heard by now, in whole frames.
-        if (!clock_.isValid())
+        if (!started_)
             return 0;
-        const qint64 frames = clock_.nsecsElapsed() * format_.sampleRate() / 1000000000;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - *started_);
+        const qint64 frames = static_cast<qint64>(std::chrono::duration<double>(elapsed).count() * format_.sampleRate());
         end = std::min(end, frames * format_.bytesPerFrame());
     }
     if (options_.FailAtByte)
@@ -48,8 +49,10 @@ qint64 SampleInput::bytesAvailable() const
 
 qint64 SampleInput::readData(char* data, qint64 maxSize)
 {
-    if (!clock_.isValid())
-        clock_.start();
+    if (!started_) {
+        started_ = std::chrono::steady_clock::now();
+        progress_->StartNs = std::chrono::duration_cast<std::chrono::nanoseconds>(started_->time_since_epoch()).count();
+    }
     if (options_.FailAtByte && position_ >= *options_.FailAtByte) {
         setErrorString(options_.FailReason);
         return -1;

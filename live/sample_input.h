@@ -2,10 +2,11 @@
 
 #include <QAudioFormat>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QIODevice>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,6 +25,9 @@ public:
     struct Progress {
         std::atomic<bool> Drained{false}; // every byte handed out
         std::atomic<qint64> BytesOut{0};
+        // When the first byte was asked for, on the steady clock: sample n
+        // is "heard" n / rate seconds later.
+        std::atomic<std::int64_t> StartNs{0};
     };
 
     struct Options {
@@ -53,7 +57,7 @@ private:
     QAudioFormat format_;
     Options options_;
     qint64 position_ = 0;
-    QElapsedTimer clock_;
+    std::optional<std::chrono::steady_clock::time_point> started_;
     std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
 };
 

@@ -18,3 +18,5 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     xvfb-run -a build-bench/bench/window/bench_startup
 fi
+echo "== listening live: end of a transmission to its line in the input box, and CPU at 48 kHz (about 2 minutes)"
+build-bench/bench/live/bench_listen_live
