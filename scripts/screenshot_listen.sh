@@ -40,9 +40,8 @@ for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl set-default-sink vornak_pass
 pactl set-default-source vornak_input
 
-# A pass with band noise, a slow Doppler-like drift and a weak CW signal nearby.
-"$RENDER" -o "$work/pass.wav" --rate 48000 --wpm 25 --pitch 900 --snr 15 --drift 60 --gap 3 \
-    --interferer 450 --interferer-level -8 \
+# A pass with band noise and a slow Doppler-like drift.
+"$RENDER" -o "$work/pass.wav" --rate 48000 --wpm 25 --pitch 900 --snr 20 --drift 30 --gap 3 \
     'QZ9K/B T5A3B2C1 TW TT TT TTTT AE A5 0F F0 ZN ZN 5H 5H TT W W TT TT TT TT' \
     'QZ9K/B E8CHTHA7 WETS DBUB E36W 0N0H 108A ZSA6 5T7E H' >"$work/keyed.txt"
 
@@ -60,7 +59,7 @@ xdotool key --clearmodifiers alt+s
 
 # Capture once the first transmission is heard and the second is well under way.
 second=$(sed -n 2p "$work/keyed.txt" | cut -d' ' -f1)
-sleep "$(echo "$second + 10" | bc)"
+sleep "$(echo "$second + 14" | bc)"
 import -window "$listen" "$OUT"
 echo "wrote $OUT"
 kill "$player" 2>/dev/null || true

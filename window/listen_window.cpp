@@ -243,7 +243,8 @@ void ListenWindow::OnTick(const live::LiveTick& tick)
     const listening::ListenState& state = tick.State;
     if (state.Locked) {
         tone_->setText(tr("%1 Hz").arg(std::lround(state.PitchHz)));
-        speed_->setText(tr("%1 WPM").arg(state.Wpm, 0, 'f', 1));
+        // The speed is known only once a few characters were keyed.
+        speed_->setText(state.Wpm > 0 ? tr("%1 WPM").arg(state.Wpm, 0, 'f', 1) : tr("-"));
         lock_->setText(tr("locked, %1 dB SNR").arg(std::lround(state.SnrDb)));
     } else {
         lock_->setText(tr("searching"));

@@ -153,7 +153,7 @@ void WaterfallView::paintEvent(QPaintEvent*)
             previous = point.AtSeconds;
         }
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(255, 80, 60, 200), 1.5, Qt::DashLine));
+        painter.setPen(QPen(QColor(255, 40, 200), 2.0, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     }
