@@ -1,7 +1,6 @@
 #include "window/form1.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,10 +33,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("vornak-decoder"));
     QApplication::setDesktopFileName(QStringLiteral("vornak-decoder"));
 
+    // The window fits itself to its screen and centres there when first shown.
     vornak::window::Form1 window;
     window.show();
-    // Centred on the screen: the window has no owner to centre over.
-    if (const QScreen* screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.frameGeometry().center() + window.pos());
     return QApplication::exec();
 }

@@ -32,7 +32,7 @@ std::filesystem::path GenerateLog(std::size_t lines)
     const char* digits = "0123456789ABCDEFTWUSHMZN";
     std::string line;
     for (std::size_t i = 0; i < lines; ++i) {
-        const unsigned pick = random() % 20;
+        const auto pick = static_cast<unsigned>(random() % 20);
         if (pick == 0) {
             line = "QZ9K/B E" + std::to_string(1000000 + random() % 8999999) + " 0123456789ABCDEF0123456789AB";
         } else if (pick == 1) {

@@ -1,5 +1,7 @@
 #include "csv_writer.h"
 
+#include "export_columns.h"
+
 #include "decoding/frame_time.h"
 
 #include <algorithm>
@@ -25,31 +27,34 @@ void CsvWriter::Field(std::string_view text)
 
 void CsvWriter::Begin()
 {
-    out_.Append("line,kind,raw,time");
-    for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
-        out_.Append(',');
-        Field(ChannelCaption(channel));
+    bool first = true;
+    for (const ExportColumn& column : ExportColumns()) {
+        if (!first)
+            out_.Append(',');
+        first = false;
+        Field(column.CsvHeader);
     }
     out_.Append('\n');
 }
 
-void CsvWriter::Write(const ExportRow& row)
+void CsvWriter::Write(std::uint64_t line, const DecodedLine& decoded)
 {
     std::array<char, 20> digits;
-    out_.Append(CountText(row.Line, digits));
+    out_.Append(CountText(line, digits));
     out_.Append(',');
-    out_.Append(KindText(row.Kind));
+    out_.Append(KindText(decoded.Kind));
     out_.Append(',');
-    Field(row.Raw);
+    Field(decoded.Raw);
     out_.Append(',');
-    if (row.Instant)
-        out_.Append(IsoText(IsoDateTimeChars(*row.Instant)));
+    if (decoded.Instant)
+        out_.Append(IsoText(IsoDateTimeChars(*decoded.Instant)));
     else
-        Field(row.ReceivedTime);
+        Field(decoded.ReceivedTime);
+    const bool values = decoded.Kind == LineKind::TFrame;
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
         out_.Append(',');
-        if (row.Values != nullptr)
-            out_.Append(numbers_.Of((*row.Values)[channel]));
+        if (values)
+            out_.Append(numbers_.Of(decoded.Values[channel]));
     }
     out_.Append('\n');
 }

@@ -11,7 +11,7 @@ class CsvWriter final : public RecordWriter {
 public:
     explicit CsvWriter(OutputSink& out) : out_(out) {}
     void Begin() override;
-    void Write(const ExportRow& row) override;
+    void Write(std::uint64_t line, const DecodedLine& decoded) override;
     void End() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <string>
 
 namespace vornak::exporter {
@@ -11,11 +12,10 @@ int ParseExportOptions(int argc, char** argv, ExportOptions& options)
     CLI::App app{"Decodes a Vornak-1 CW beacon log into CSV or JSON Lines, one row per input line.",
                  "vornak-export"};
     app.set_version_flag("--version", "vornak-export " VORNAK_VERSION);
-    app.failure_message(CLI::FailureMessage::help);
 
     std::string format = "csv";
-    app.add_option("--format", format, "Output format")
-        ->check(CLI::IsMember({"csv", "jsonl"}))
+    app.add_option("--format", format, "Output format: csv or jsonl, in any case")
+        ->transform(CLI::IsMember({"csv", "jsonl"}, CLI::ignore_case))
         ->capture_default_str();
     app.add_flag("--frames-only", options.FramesOnly, "Write only telemetry (T) and short (E) frames");
     app.add_flag("--cut-at-callsign", options.CutAtCallSign,
@@ -24,9 +24,14 @@ int ParseExportOptions(int argc, char** argv, ExportOptions& options)
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& request) {
+        return app.exit(request);
+    } catch (const CLI::CallForVersion& request) {
+        return app.exit(request);
     } catch (const CLI::ParseError& error) {
-        const int status = app.exit(error);
-        return status == 0 ? 0 : 2;
+        // One line that names the option, not the whole help text.
+        std::fprintf(stderr, "vornak-export: %s; see 'vornak-export --help'\n", error.what());
+        return 2;
     }
     options.OutputFormat = format == "jsonl" ? Format::JsonLines : Format::Csv;
     return -1;

@@ -1,5 +1,7 @@
 #include "jsonl_writer.h"
 
+#include "export_columns.h"
+
 #include "decoding/frame_time.h"
 
 #include <nlohmann/json.hpp>
@@ -8,27 +10,11 @@
 
 namespace vornak::exporter {
 
-std::string SnakeCaseKey(std::string_view channelName)
-{
-    std::string key;
-    bool gap = false;
-    for (const char c : channelName) {
-        if (c == ' ') {
-            gap = !key.empty();
-            continue;
-        }
-        if (gap)
-            key.push_back('_');
-        gap = false;
-        key.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-    return key;
-}
-
 JsonLinesWriter::JsonLinesWriter(OutputSink& out) : out_(out)
 {
+    const auto& columns = ExportColumns();
     for (std::size_t channel = 0; channel < kChannelCount; ++channel)
-        keys_[channel] = ",\"" + SnakeCaseKey(Channels[channel].Name) + "\":";
+        keys_[channel] = ",\"" + std::string(columns[kLineColumns.size() + channel].JsonKey) + "\":";
 }
 
 void JsonLinesWriter::String(std::string_view text)
@@ -46,29 +32,41 @@ void JsonLinesWriter::String(std::string_view text)
     out_.Append(nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void JsonLinesWriter::Write(const ExportRow& row)
+void JsonLinesWriter::Write(std::uint64_t line, const DecodedLine& decoded)
 {
-    out_.Append("{\"line\":");
+    const auto& columns = ExportColumns();
+    auto key = [&](std::size_t column) {
+        out_.Append('"');
+        out_.Append(columns[column].JsonKey);
+        out_.Append("\":");
+    };
     std::array<char, 20> digits;
-    out_.Append(CountText(row.Line, digits));
-    out_.Append(",\"kind\":\"");
-    out_.Append(KindText(row.Kind));
-    out_.Append("\",\"raw\":");
-    String(row.Raw);
-    out_.Append(",\"time\":");
-    if (row.Instant) {
+    out_.Append('{');
+    key(0);
+    out_.Append(CountText(line, digits));
+    out_.Append(',');
+    key(1);
+    out_.Append('"');
+    out_.Append(KindText(decoded.Kind));
+    out_.Append("\",");
+    key(2);
+    String(decoded.Raw);
+    out_.Append(',');
+    key(3);
+    if (decoded.Instant) {
         out_.Append('"');
-        out_.Append(IsoText(IsoDateTimeChars(*row.Instant)));
+        out_.Append(IsoText(IsoDateTimeChars(*decoded.Instant)));
         out_.Append('"');
-    } else if (row.Kind == LineKind::EFrame) {
-        String(row.ReceivedTime);
+    } else if (decoded.Kind == LineKind::EFrame) {
+        String(decoded.ReceivedTime);
     } else {
         out_.Append("null");
     }
+    const bool values = decoded.Kind == LineKind::TFrame;
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
         out_.Append(keys_[channel]);
-        if (row.Values != nullptr)
-            out_.Append(numbers_.Of((*row.Values)[channel]));
+        if (values)
+            out_.Append(numbers_.Of(decoded.Values[channel]));
         else
             out_.Append("null");
     }

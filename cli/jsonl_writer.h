@@ -8,14 +8,14 @@
 
 namespace vornak::exporter {
 
-// One JSON object per line. Keys are the snake_case channel names; null
+// One JSON object per line, keys from ExportColumns(); null
 // stands where the CSV cell would be empty. Always valid UTF-8: bytes that are
 // not become U+FFFD.
 class JsonLinesWriter final : public RecordWriter {
 public:
     explicit JsonLinesWriter(OutputSink& out);
     void Begin() override {}
-    void Write(const ExportRow& row) override;
+    void Write(std::uint64_t line, const DecodedLine& decoded) override;
     void End() override;
 
 private:
@@ -24,8 +24,5 @@ private:
     NumberText numbers_;
     std::array<std::string, kChannelCount> keys_; // ,"main_bus_voltage":
 };
-
-// "Main Bus Voltage " -> "main_bus_voltage"
-std::string SnakeCaseKey(std::string_view channelName);
 
 } // namespace vornak::exporter

@@ -2,41 +2,57 @@
 
 #include "input/line_reader.h"
 
-#include <string>
-
 namespace vornak::exporter {
+namespace {
+
+// Decodes each line it is handed and passes it to the writer.
+class LineExporter {
+public:
+    LineExporter(const ExportOptions& options, RecordWriter& writer, const CutLineHandler& onCutLine)
+        : options_(options), writer_(writer), onCutLine_(onCutLine)
+    {
+    }
+
+    void operator()(const SplitLine& line)
+    {
+        ++lineNumber_;
+        if (line.Cut && onCutLine_)
+            onCutLine_(lineNumber_);
+        DecodeLineInto(line.Text, options_.CutAtCallSign, line.Cut, decoded_);
+        if (options_.FramesOnly && decoded_.Kind == LineKind::Other)
+            return;
+        writer_.Write(lineNumber_, decoded_);
+    }
+
+private:
+    const ExportOptions& options_;
+    RecordWriter& writer_;
+    const CutLineHandler& onCutLine_;
+    std::uint64_t lineNumber_ = 0;
+    DecodedLine decoded_;
+};
+
+} // namespace
 
 std::error_code ExportLog(std::FILE* in, const ExportOptions& options, RecordWriter& writer,
-                          const std::function<void(std::uint64_t line)>& onCutLine)
+                          const CutLineHandler& onCutLine)
 {
-    std::string normalised;
-    std::uint64_t lineNumber = 0;
-    TFrameValues frame;
-
+    LineExporter exporter(options, writer, onCutLine);
     writer.Begin();
-    const std::error_code error = ReadLines(in, [&](const SplitLine& line) {
-        ++lineNumber;
-        if (line.Cut && onCutLine)
-            onCutLine(lineNumber);
-        NormaliseLineInto(line.Text, options.CutAtCallSign, normalised);
-
-        ExportRow row;
-        row.Line = lineNumber;
-        row.Raw = normalised;
-        row.Kind = line.Cut ? LineKind::Other : KindOfLine(normalised);
-        if (options.FramesOnly && row.Kind == LineKind::Other)
-            return;
-        if (row.Kind == LineKind::TFrame) {
-            frame = DecodeTFrame(normalised);
-            row.Instant = frame.Instant;
-            row.Values = &frame.Values;
-        } else if (row.Kind == LineKind::EFrame) {
-            row.ReceivedTime = EFrameTimeField(normalised);
-        }
-        writer.Write(row);
-    });
+    const std::error_code error = ReadLines(in, exporter);
     writer.End();
     return error;
+}
+
+void ExportText(std::string_view text, const ExportOptions& options, RecordWriter& writer,
+                const CutLineHandler& onCutLine)
+{
+    LineExporter exporter(options, writer, onCutLine);
+    writer.Begin();
+    LineSplitter splitter;
+    splitter.Feed(text, exporter);
+    splitter.Finish(FinalBreak::OpensEmptyLine, exporter);
+    writer.End();
 }
 
 } // namespace vornak::exporter

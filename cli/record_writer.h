@@ -1,21 +1,23 @@
 #pragma once
 
-#include "export_row.h"
+#include "decoding/decoded_line.h"
 #include "output_sink.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
 
 namespace vornak::exporter {
 
-// One output format. The column order comes from the channel table.
+// One output format. Columns and their order come from ExportColumns().
 class RecordWriter {
 public:
     virtual ~RecordWriter() = default;
     virtual void Begin() = 0;
-    virtual void Write(const ExportRow& row) = 0;
+    // `line` counts input lines from 1.
+    virtual void Write(std::uint64_t line, const DecodedLine& decoded) = 0;
     virtual void End() = 0;
 };
-
-// "line", "kind", "raw", "time", then one per channel.
-inline constexpr std::size_t kLeadingColumns = 4;
 
 std::string_view KindText(LineKind kind); // "T", "E" or "other"
 

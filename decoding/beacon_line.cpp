@@ -1,7 +1,7 @@
 #include "beacon_line.h"
 
-#include "cut_field_value.h"
 #include "frame_layout.h"
+#include "line_characters.h"
 
 namespace vornak {
 namespace {
@@ -9,11 +9,6 @@ namespace {
 char UpperAscii(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string_view Field(std::string_view line, const FieldLayout& field)
-{
-    return line.substr(field.Start - 1, field.Width);
 }
 
 } // namespace
@@ -58,27 +53,23 @@ std::string NormaliseLine(std::string_view line, bool cutAtCallSign)
 
 LineKind KindOfLine(std::string_view normalised)
 {
-    if (normalised.size() == kTFrameLength && normalised.front() == 'T')
-        return LineKind::TFrame;
-    if (normalised.size() == kEFrameLength && normalised.front() == 'E')
-        return LineKind::EFrame;
-    return LineKind::Other;
-}
-
-TFrameValues DecodeTFrame(std::string_view normalised)
-{
-    TFrameValues frame;
-    frame.Instant = UnixSecondsToDate(TimeEpochHigh + CutFieldValue(Field(normalised, kTimeField)));
-    for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
-        const FieldLayout& field = kChannelFields[channel];
-        frame.Values[channel] = field.Offset + field.Factor * CutFieldValue(Field(normalised, field));
+    if (normalised.empty())
+        return LineKind::Other;
+    std::size_t length = 0;
+    switch (normalised.front()) {
+    case 'T':
+        length = kTFrameLength;
+        break;
+    case 'E':
+        length = kEFrameLength;
+        break;
+    default:
+        return LineKind::Other;
     }
-    return frame;
-}
-
-std::string_view EFrameTimeField(std::string_view normalised)
-{
-    return Field(normalised, kTimeField);
+    // A character takes one to four bytes: most lines are settled without counting.
+    if (normalised.size() < length || normalised.size() > 4 * length || CharacterCount(normalised) != length)
+        return LineKind::Other;
+    return length == kTFrameLength ? LineKind::TFrame : LineKind::EFrame;
 }
 
 } // namespace vornak

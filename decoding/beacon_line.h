@@ -1,10 +1,5 @@
 #pragma once
 
-#include "channel_table.h"
-#include "frame_time.h"
-
-#include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +8,9 @@ namespace vornak {
 inline constexpr std::string_view kCallSign = "QZ9K/B";
 
 enum class LineKind {
+    Other,
     TFrame, // telemetry: 46 characters starting with T
     EFrame, // short frame: 37 characters starting with E
-    Other,
 };
 
 // Upper-cases ASCII letters, then (only with cutAtCallSign, for pasted text,
@@ -27,17 +22,8 @@ std::string NormaliseLine(std::string_view line, bool cutAtCallSign);
 // The same, into a buffer the caller reuses (no allocation per line on long logs).
 void NormaliseLineInto(std::string_view line, bool cutAtCallSign, std::string& out);
 
+// The kind of a normalised line, by its length in characters (see
+// line_characters.h) and its first character.
 LineKind KindOfLine(std::string_view normalised);
-
-struct TFrameValues {
-    std::optional<FrameInstant> Instant; // empty when the date arithmetic fails
-    std::array<double, kChannelCount> Values{};
-};
-
-// Decodes a normalised line of kind TFrame.
-TFrameValues DecodeTFrame(std::string_view normalised);
-
-// Characters 2-8 of a normalised E frame, as they stand.
-std::string_view EFrameTimeField(std::string_view normalised);
 
 } // namespace vornak

@@ -1,7 +1,5 @@
 #include "frame_store.h"
 
-#include "beacon_line.h"
-
 #include <stdexcept>
 
 namespace vornak {
@@ -25,26 +23,6 @@ FrameRecord* FrameStore::AddLine()
         return nullptr;
     ++frameCount_;
     return &records_[static_cast<std::size_t>(frameCount_ - 1)];
-}
-
-void StoreBeaconLine(std::string_view line, FrameRecord& record)
-{
-    switch (KindOfLine(line)) {
-    case LineKind::TFrame: {
-        const TFrameValues frame = DecodeTFrame(line);
-        record.Raw.assign(line);
-        record.Instant = frame.Instant;
-        record.Time = frame.Instant ? DateTimeText(*frame.Instant) : std::string{};
-        record.Values = frame.Values;
-        break;
-    }
-    case LineKind::EFrame:
-        record.Raw.assign(line);
-        record.Time.assign(EFrameTimeField(line));
-        break;
-    case LineKind::Other:
-        break;
-    }
 }
 
 } // namespace vornak

@@ -1,25 +1,15 @@
 #pragma once
 
-#include "channel_table.h"
-#include "frame_time.h"
+#include "decoded_line.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace vornak {
 
-// One input line of the last load.
-struct FrameRecord {
-    std::string Raw;  // the normalised line
-    std::string Time; // T frame: decoded date and time; E frame: characters 2-8 as received
-    std::optional<FrameInstant> Instant; // T frame: the decoded instant behind Time
-    std::array<double, kChannelCount> Values{};
-
-    bool operator==(const FrameRecord&) const = default;
-};
+// One input line of the last load. Kind tells a record that holds a T frame
+// from an E frame or a line that is neither, whose values mean nothing.
+using FrameRecord = DecodedLine;
 
 inline constexpr int kFrameCapacity = 100;
 
@@ -44,10 +34,5 @@ private:
     std::array<FrameRecord, kFrameCapacity> records_{};
     std::int16_t frameCount_ = 0;
 };
-
-// Decodes a normalised line into its record: a T frame writes Raw, Time,
-// Instant and all values; an E frame writes Raw and its undecoded Time. Any
-// other line writes nothing.
-void StoreBeaconLine(std::string_view line, FrameRecord& record);
 
 } // namespace vornak

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
-#include <string_view>
 
 namespace vornak {
 namespace {
@@ -29,24 +25,6 @@ CivilTime ToCivil(FrameInstant instant)
             static_cast<unsigned>(clock.seconds().count())};
 }
 
-std::string Printed(const char* format, const CivilTime& t)
-{
-    std::array<char, 48> text{};
-    const int length = std::snprintf(text.data(), text.size(), format, t.Year, t.Month, t.Day,
-                                     t.Hour, t.Minute, t.Second);
-    return std::string(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
-}
-
-bool UserHasTimeLocale()
-{
-    const char* name = std::setlocale(LC_TIME, nullptr);
-    if (name == nullptr)
-        return false;
-    const std::string_view locale{name};
-    // C.UTF-8 and friends are still "no locale": their %x is a two-digit-year US date.
-    return !(locale == "C" || locale == "POSIX" || locale.starts_with("C."));
-}
-
 } // namespace
 
 std::optional<FrameInstant> UnixSecondsToDate(double seconds)
@@ -56,27 +34,6 @@ std::optional<FrameInstant> UnixSecondsToDate(double seconds)
     if (!std::isfinite(seconds) || std::fabs(seconds) > kLimit)
         return std::nullopt;
     return FrameInstant{std::chrono::seconds{static_cast<long long>(std::floor(seconds))}};
-}
-
-std::string DateTimeText(FrameInstant instant)
-{
-    const CivilTime t = ToCivil(instant);
-    if (!UserHasTimeLocale())
-        return Printed("%04d-%02u-%02u %02u:%02u:%02u", t);
-
-    std::tm parts{};
-    parts.tm_year = t.Year - 1900;
-    parts.tm_mon = static_cast<int>(t.Month) - 1;
-    parts.tm_mday = static_cast<int>(t.Day);
-    parts.tm_hour = static_cast<int>(t.Hour);
-    parts.tm_min = static_cast<int>(t.Minute);
-    parts.tm_sec = static_cast<int>(t.Second);
-    parts.tm_wday = static_cast<int>(weekday{floor<days>(instant)}.c_encoding());
-    std::array<char, 128> text{};
-    const std::size_t length = std::strftime(text.data(), text.size(), "%x %X", &parts);
-    if (length == 0)
-        return Printed("%04d-%02u-%02u %02u:%02u:%02u", t);
-    return std::string(text.data(), length);
 }
 
 std::array<char, 20> IsoDateTimeChars(FrameInstant instant)

@@ -16,12 +16,6 @@ inline constexpr double TimeEpochHigh = 0x50000000; // 1342177280
 // the count is not a finite number of seconds within the calendar's range.
 std::optional<FrameInstant> UnixSecondsToDate(double seconds);
 
-// A short date and a time of day with seconds in the user's date format (the
-// C library's LC_TIME). Without a user locale (C or POSIX) the text is ISO-like,
-// 2012-07-13 11:01:20, so results do not depend on the machine. Never shifted
-// by the machine's time zone: the beacon's clock is UTC.
-std::string DateTimeText(FrameInstant instant);
-
 // 2012-07-13T11:01:20Z, for files and scripts.
 std::string IsoDateTimeText(FrameInstant instant);
 

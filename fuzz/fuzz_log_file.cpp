@@ -78,15 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Contents(Folder()) == std::set<fs::path>{"pass.2013"});
 
     const auto lines = fuzzing::ReferenceLines(bytes, FinalBreak::EndsLastLine);
-    FUZZ_CHECK(result.TotalLines == lines.size());
+    std::uint64_t noticed = std::min<std::size_t>(lines.size(), kFrameCapacity);
+    for (std::size_t i = kFrameCapacity; i < lines.size(); ++i)
+        noticed += lines[i].empty() ? 0 : 1;
+    FUZZ_CHECK(result.TotalLines == noticed);
     FUZZ_CHECK(store.FrameCount() == static_cast<int>(std::min<std::size_t>(lines.size(), kFrameCapacity)));
     for (int n = 1; n <= store.FrameCount(); ++n) {
         // A log line that is no frame leaves its record empty; a frame reads as it would pasted.
-        const std::string normalised = NormaliseLine(lines[static_cast<std::size_t>(n - 1)], false);
-        FrameRecord expected;
-        StoreBeaconLine(normalised, expected);
+        const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+        FrameRecord expected = DecodeLine(line, false, line.size() >= kMaxLineBytes);
+        if (expected.Kind == LineKind::Other)
+            expected = FrameRecord{};
         FUZZ_CHECK(store.Frames(n) == expected);
-        FUZZ_CHECK(expected.Raw.empty() == (KindOfLine(normalised) == LineKind::Other));
+        FUZZ_CHECK(store.Frames(n).Raw.empty() == (store.Frames(n).Kind == LineKind::Other));
     }
 
     fs::remove_all(folder);

@@ -53,6 +53,33 @@ bool SameValues(const std::array<double, kChannelCount>& a, const std::array<dou
     return std::memcmp(a.data(), b.data(), sizeof(double) * kChannelCount) == 0;
 }
 
+// Characters the slow way: a valid UTF-8 sequence is one, any other byte is one.
+std::size_t ReferenceCharacters(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+        if (length > 1) {
+            const std::u8string_view rest(reinterpret_cast<const char8_t*>(text.data() + i),
+                                          std::min(length, text.size() - i));
+            bool valid = rest.size() == length;
+            for (std::size_t k = 1; valid && k < length; ++k)
+                valid = (static_cast<unsigned char>(rest[k]) & 0xC0) == 0x80;
+            if (valid) {
+                const auto second = static_cast<unsigned char>(rest[1]);
+                valid = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second > 0x9F) &&
+                        !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second > 0x8F);
+            }
+            if (!valid)
+                length = 1;
+        }
+        i += length;
+    }
+    return count;
+}
+
 void CheckRecord(std::string_view line, const FrameRecord& record)
 {
     const std::string normalised = NormaliseLine(line, true);
@@ -60,31 +87,32 @@ void CheckRecord(std::string_view line, const FrameRecord& record)
     FUZZ_CHECK(normalised.size() <= line.size());
     FUZZ_CHECK(record.Raw == normalised);
 
-    switch (KindOfLine(normalised)) {
-    case LineKind::TFrame: {
-        FUZZ_CHECK(normalised.size() == kTFrameLength && normalised[0] == 'T');
-        const TFrameValues frame = DecodeTFrame(normalised);
-        FUZZ_CHECK(record.Instant == frame.Instant);
-        FUZZ_CHECK(record.Time.empty() == !frame.Instant.has_value());
-        FUZZ_CHECK(SameValues(record.Values, frame.Values));
-        for (const double value : frame.Values)
+    const std::size_t characters = ReferenceCharacters(normalised);
+    switch (record.Kind) {
+    case LineKind::TFrame:
+        FUZZ_CHECK(characters == kTFrameLength && normalised[0] == 'T');
+        FUZZ_CHECK(record.ReceivedTime.empty());
+        for (const double value : record.Values)
             FUZZ_CHECK(std::isfinite(value));
         break;
-    }
     case LineKind::EFrame:
-        FUZZ_CHECK(normalised.size() == kEFrameLength && normalised[0] == 'E');
-        FUZZ_CHECK(record.Time == EFrameTimeField(normalised));
+        FUZZ_CHECK(characters == kEFrameLength && normalised[0] == 'E');
+        FUZZ_CHECK(ReferenceCharacters(record.ReceivedTime) == 7);
+        FUZZ_CHECK(normalised.substr(1, record.ReceivedTime.size()) == record.ReceivedTime);
         FUZZ_CHECK(!record.Instant.has_value());
+        FUZZ_CHECK(SameValues(record.Values, {}));
         break;
     case LineKind::Other:
-        FUZZ_CHECK(record.Time.empty() && !record.Instant.has_value());
+        FUZZ_CHECK(record.Cut || !((characters == kTFrameLength && normalised[0] == 'T') ||
+                                   (characters == kEFrameLength && normalised[0] == 'E')));
+        FUZZ_CHECK(record.ReceivedTime.empty() && !record.Instant.has_value());
         FUZZ_CHECK(SameValues(record.Values, {}));
         break;
     }
 
     CheckFieldValue(line);
     CheckFieldValue(normalised);
-    // Every field window of a frame-length line, as the decoder cuts them.
+    // Every field window of a frame-length ASCII line, as the decoder cuts them.
     if (normalised.size() >= kTFrameLength) {
         for (const FieldLayout& field : kChannelFields)
             CheckFieldValue(std::string_view(normalised).substr(field.Start - 1, field.Width));
@@ -100,7 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PasteSummary summary = ParsePastedText(store, text);
 
     const auto lines = fuzzing::ReferenceLines(text, FinalBreak::OpensEmptyLine);
-    FUZZ_CHECK(summary.TotalLines == lines.size());
+    std::uint64_t noticed = std::min<std::size_t>(lines.size(), kFrameCapacity);
+    for (std::size_t i = kFrameCapacity; i < lines.size(); ++i)
+        noticed += lines[i].empty() ? 0 : 1;
+    FUZZ_CHECK(summary.TotalLines == noticed);
     FUZZ_CHECK(store.FrameCount() == static_cast<int>(std::min<std::size_t>(lines.size(), kFrameCapacity)));
     for (int n = 1; n <= store.FrameCount(); ++n)
         CheckRecord(lines[static_cast<std::size_t>(n - 1)], store.Frames(n));

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "program_identity.h"
+
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 namespace vornak {
-
-inline constexpr std::string_view kProgramTitle = "Vornak-1 CW Telemetry Decoder";
-inline constexpr std::string_view kAuthorCredit = "by QF2HV";
 
 // The three-line header written beside every opened log, CR LF line ends.
 std::string_view CompanionFileText();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stop_token>
 #include <system_error>
 #include <vector>
 
@@ -33,17 +34,21 @@ inline std::error_code OpenForReading(const std::filesystem::path& path, FileHan
 // Reads a file's lines (CR LF, LF or CR ends one; a final break opens no
 // further line) in fixed-size chunks, so memory stays flat on any size of log.
 // Returns the system's reason when a read fails; the lines before it have been
-// handed on by then.
+// handed on by then. A handler that returns false ends the reading early
+// (with no error), and so does a stop request, checked between chunks
+// (operation_canceled).
 template <class OnLine>
-std::error_code ReadLines(std::FILE* file, OnLine&& onLine)
+std::error_code ReadLines(std::FILE* file, OnLine&& onLine, std::stop_token stop = {})
 {
     constexpr std::size_t kChunkBytes = 256 * 1024;
     std::vector<char> buffer(kChunkBytes);
     LineSplitter splitter;
     for (;;) {
+        if (stop.stop_requested())
+            return std::make_error_code(std::errc::operation_canceled);
         const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-        if (got > 0)
-            splitter.Feed(std::string_view(buffer.data(), got), onLine);
+        if (got > 0 && !splitter.Feed(std::string_view(buffer.data(), got), onLine))
+            return {};
         if (got < buffer.size()) {
             if (std::ferror(file)) {
                 const int reason = errno != 0 ? errno : EIO;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace vornak {
 
@@ -33,16 +34,31 @@ enum class FinalBreak {
     EndsLastLine,   // files: "A\n" is one line
 };
 
+// Hands a line on; a handler that returns bool stops the reading with false.
+template <class OnLine>
+bool HandLineOn(OnLine& onLine, const SplitLine& line)
+{
+    if constexpr (std::is_same_v<std::invoke_result_t<OnLine&, const SplitLine&>, bool>) {
+        return onLine(line);
+    } else {
+        onLine(line);
+        return true;
+    }
+}
+
 // Splits bytes fed in chunks into lines. CR LF, LF and CR each end a line, and
 // CR LF counts once even when a chunk ends between the two. Lines that lie
-// wholly inside one chunk are handed on without a copy.
+// wholly inside one chunk are handed on without a copy. This is the one place
+// that splits lines, for pasted text and files alike, and the one place that
+// cuts an over-long line.
 class LineSplitter {
 public:
+    // False when the handler asked to stop; the splitter is then spent.
     template <class OnLine>
-    void Feed(std::string_view chunk, OnLine&& onLine)
+    bool Feed(std::string_view chunk, OnLine&& onLine)
     {
         if (chunk.empty())
-            return;
+            return true;
         sawInput_ = true;
         std::size_t begin = 0;
         if (pendingCr_) {
@@ -54,9 +70,10 @@ public:
             const std::size_t end = FindLineBreak(chunk, begin);
             if (end == std::string_view::npos) {
                 Keep(chunk.substr(begin));
-                return;
+                return true;
             }
-            Emit(chunk.substr(begin, end - begin), onLine);
+            if (!Emit(chunk.substr(begin, end - begin), onLine))
+                return false;
             begin = end + 1;
             if (chunk[end] == '\r') {
                 if (begin == chunk.size())
@@ -66,6 +83,7 @@ public:
             }
         }
         endedWithBreak_ = true;
+        return true;
     }
 
     template <class OnLine>
@@ -74,7 +92,7 @@ public:
         if (!partial_.empty() || partialCut_)
             Emit({}, onLine);
         else if (sawInput_ && endedWithBreak_ && rule == FinalBreak::OpensEmptyLine)
-            onLine(SplitLine{});
+            HandLineOn(onLine, SplitLine{});
         *this = LineSplitter{};
     }
 
@@ -91,19 +109,18 @@ private:
     }
 
     template <class OnLine>
-    void Emit(std::string_view tail, OnLine& onLine)
+    bool Emit(std::string_view tail, OnLine& onLine)
     {
         if (partial_.empty() && !partialCut_) {
             if (tail.size() > kMaxLineBytes)
-                onLine(SplitLine{tail.substr(0, kMaxLineBytes), true});
-            else
-                onLine(SplitLine{tail, false});
-            return;
+                return HandLineOn(onLine, SplitLine{tail.substr(0, kMaxLineBytes), true});
+            return HandLineOn(onLine, SplitLine{tail, false});
         }
         Keep(tail);
-        onLine(SplitLine{partial_, partialCut_});
+        const bool go = HandLineOn(onLine, SplitLine{partial_, partialCut_});
         partial_.clear();
         partialCut_ = false;
+        return go;
     }
 
     std::string partial_; // the start of a line that a chunk boundary split

@@ -1,9 +1,8 @@
 #include "log_file.h"
 
 #include "companion_file.h"
-#include "decoding/beacon_line.h"
 #include "line_reader.h"
-
+#include "load_line_count.h"
 
 namespace vornak {
 namespace {
@@ -16,9 +15,9 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-} // namespace
+enum class ReadExtent { WholeLog, Head };
 
-LogLoadResult LoadLogFile(FrameStore& store, const std::filesystem::path& path)
+LogLoadResult Load(FrameStore& store, const std::filesystem::path& path, ReadExtent extent)
 {
     LogLoadResult result;
     result.CompanionPath = CompanionPathFor(path);
@@ -42,17 +41,56 @@ LogLoadResult LoadLogFile(FrameStore& store, const std::filesystem::path& path)
     }
 
     store.BeginLoad();
-    std::string normalised;
+    LoadLineCount count;
     result.ReadError = ReadLines(file.get(), [&](const SplitLine& line) {
-        ++result.TotalLines;
         FrameRecord* record = store.AddLine();
-        if (record == nullptr || line.Cut)
-            return;
-        NormaliseLineInto(line.Text, false, normalised);
-        StoreBeaconLine(normalised, *record);
+        count.Add(line, record != nullptr);
+        if (record == nullptr) {
+            if (extent == ReadExtent::Head && (!line.Text.empty() || line.Cut)) {
+                result.MoreLinesFollow = true;
+                return false;
+            }
+            return true;
+        }
+        DecodeLineInto(line.Text, false, line.Cut, *record);
+        // A log line that is no frame leaves its record empty, not even Raw.
+        if (record->Kind == LineKind::Other)
+            *record = FrameRecord{};
+        return true;
     });
+    result.TotalLines = count.Total() - (result.MoreLinesFollow ? 1 : 0);
     if (result.ReadError)
         result.Read = LogReadOutcome::ReadFailed;
+    return result;
+}
+
+} // namespace
+
+LogLoadResult LoadLogFile(FrameStore& store, const std::filesystem::path& path)
+{
+    return Load(store, path, ReadExtent::WholeLog);
+}
+
+LogLoadResult LoadLogHead(FrameStore& store, const std::filesystem::path& path)
+{
+    return Load(store, path, ReadExtent::Head);
+}
+
+LogLineCount CountLogLines(const std::filesystem::path& path, std::stop_token stop)
+{
+    LogLineCount result;
+    FileHandle file;
+    if ((result.Error = OpenForReading(path, file)))
+        return result;
+    LoadLineCount count;
+    std::uint64_t lines = 0;
+    result.Error = ReadLines(
+        file.get(),
+        [&](const SplitLine& line) {
+            count.Add(line, ++lines <= static_cast<std::uint64_t>(kFrameCapacity));
+        },
+        stop);
+    result.TotalLines = count.Total();
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <system_error>
 
 namespace vornak {
@@ -27,7 +28,11 @@ struct LogLoadResult {
     CompanionOutcome Companion = CompanionOutcome::NotAttempted;
     std::error_code CompanionError;
     std::filesystem::path CompanionPath;
-    std::uint64_t TotalLines = 0; // lines in the whole log; the store keeps the first 100
+    // Lines as the "first 100 of N" notice counts them (see LoadLineCount).
+    // After LoadLogHead only the lines up to the store's room are counted.
+    std::uint64_t TotalLines = 0;
+    // LoadLogHead: a line that holds something follows the last record.
+    bool MoreLinesFollow = false;
 };
 
 // Reads a log into the store (rebuilt from scratch) and writes its companion
@@ -35,5 +40,20 @@ struct LogLoadResult {
 // its record empty. Nothing here ends the program: failures come back in the
 // result with the system's reason.
 LogLoadResult LoadLogFile(FrameStore& store, const std::filesystem::path& path);
+
+// The same, but reading stops once the store is full and one more line that
+// holds something has been seen (MoreLinesFollow), so the time taken does not
+// grow with the log. CountLogLines gives the total later.
+LogLoadResult LoadLogHead(FrameStore& store, const std::filesystem::path& path);
+
+struct LogLineCount {
+    std::uint64_t TotalLines = 0; // as LoadLogFile reports them
+    std::error_code Error;        // cannot open, a failed read, or operation_canceled when stopped
+};
+
+// Counts a log's lines as LoadLogFile's notice does, without decoding or
+// writing anything; for a window that counts a huge log on another thread.
+// Stops soon after `stop` is requested.
+LogLineCount CountLogLines(const std::filesystem::path& path, std::stop_token stop);
 
 } // namespace vornak

@@ -8,7 +8,8 @@
 namespace vornak {
 
 struct PasteSummary {
-    // Lines in the whole text; records hold only the first kFrameCapacity.
+    // Lines in the whole text as the notice counts them (see LoadLineCount);
+    // records hold only the first kFrameCapacity.
     std::uint64_t TotalLines = 0;
 };
 

@@ -1,12 +1,13 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while.
 #
 #   scripts/fuzz.sh [seconds-per-target]     (default 60)
 #
-# Inputs that break a promise land in build-fuzz/findings/<target>/; turn each
-# into a regression test under tests/hostile. New coverage found during a run
-# is kept in build-fuzz/work/<target>/, never in the committed seed corpus.
-set -eu
+# Inputs that break a promise land in build-fuzz/findings/<target>/. Once
+# mended, copy each into fuzz/found/<target>/: the normal test run replays
+# that folder and the hand-made seeds in fuzz/corpus/<target>/. New coverage
+# found during a run is kept in build-fuzz/work/<target>/, never among the seeds.
+set -euo pipefail
 
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,8 +25,10 @@ for target in pasted_text log_file line_splitter export; do
     findings="$build/findings/$target"
     mkdir -p "$work" "$findings"
     echo "== fuzz_$target for ${seconds}s"
+    found=()
+    [ -d "$root/fuzz/found/$target" ] && found=("$root/fuzz/found/$target")
     if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$findings/" "$work" "$root/fuzz/corpus/$target" \
+        -artifact_prefix="$findings/" "$work" "$root/fuzz/corpus/$target" "${found[@]}" \
         >"$build/findings/$target.log" 2>&1; then
         echo "   FINDING: see $findings/ and $build/findings/$target.log"
         status=1

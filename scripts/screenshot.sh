@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes docs/window.png from the real program: builds vornak-decoder, starts it
 # on a virtual X screen, opens a sample log through File / Open, picks Status 1,
-# steps to record 5 and captures the window.
+# steps to record 5 with Ctrl+Page Down and captures the window.
 #
 #   scripts/screenshot.sh [build-folder]      (default: build-screenshot)
 #
@@ -73,11 +73,9 @@ sleep 1.5
 menu=19
 click() { xdotool mousemove --window "$window" "$1" $(($2 + menu)) click 1; sleep 0.3; }
 click 24 208          # Option1(5): Status 1, in the Telemetry frame (96 + 24 + 5 x 16 + 8)
-i=0
-while [ $i -lt 4 ]; do
-    click 667 628     # the right arrow of HScroll1: on to record 5
-    i=$((i + 1))
-done
+# On to record 5 from the keyboard, as a user without a mouse would.
+xdotool key --clearmodifiers ctrl+Next ctrl+Next ctrl+Next ctrl+Next
+sleep 0.3
 xdotool mousemove --window "$window" 660 300   # the pointer away from the chart
 sleep 1
 

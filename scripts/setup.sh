@@ -3,12 +3,23 @@
 # what is missing, so it is quick and safe to run again. Uses sudo when not root.
 set -euo pipefail
 
+# Only what the build and the tests use; scripts that need more (fuzzing,
+# benchmarks) name their extra packages as arguments.
 packages=(
     build-essential cmake
-    qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-liberation
+    # Qt's chart module pulls in Qt OpenGL and the GL headers at configure time.
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+    # the window's faces: its layout was drawn with their metrics
+    fonts-liberation
     libcli11-dev nlohmann-json3-dev
+<<<<<<< HEAD
     libsndfile1-dev libliquid-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+=======
+    # GoogleTest's CMake package names the gmock library too, so both are needed
+    libgtest-dev libgmock-dev
+    # the end-to-end test: the program under a virtual X screen
+>>>>>>> window
     xvfb xauth xdotool
     qt6-multimedia-dev libfftw3-dev
     pulseaudio pulseaudio-utils xclip

@@ -13,7 +13,6 @@ public:
 
     void Show();
     void Restore();
-    bool IsShown() const { return shown_; }
 
 private:
     bool shown_ = false;

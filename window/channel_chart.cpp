@@ -3,9 +3,10 @@
 #include "window_fonts.h"
 
 #include <QChart>
-#include <QCursor>
+#include <QHelpEvent>
 #include <QLineSeries>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QScatterSeries>
 #include <QToolTip>
 #include <QValueAxis>
@@ -15,6 +16,13 @@
 
 namespace vornak::window {
 namespace {
+
+const QColor kLineColour(0x1f, 0x5f, 0xb0);
+const QColor kMarkColour(0xd0, 0x40, 0x20);
+constexpr double kAxisPoints = 8.0;
+constexpr double kMarkerPixels = 7.0;
+// How far from a point, in pixels, the pointer still means that point.
+constexpr double kReachPixels = 12.0;
 
 // Tick spacing 1, 2, 5, 10, 20, 50... so that about ten record numbers fit.
 double RecordTickInterval(int rows)
@@ -29,191 +37,271 @@ double RecordTickInterval(int rows)
     }
 }
 
-// The record number a row label names; row labels are record numbers in plain decimal.
-double RecordNumber(const QString& label, int row)
-{
-    bool ok = false;
-    const int number = label.toInt(&ok);
-    return ok ? number : row;
-}
-
 } // namespace
 
 ChannelChart::ChannelChart(QWidget* parent)
     : QChartView(parent)
     , chart_(new QChart)
-    , line_(new QLineSeries(chart_))
     , markers_(new QScatterSeries(chart_))
+    , mark_(new QLineSeries(chart_))
+    , markedPoint_(new QScatterSeries(chart_))
     , recordAxis_(new QValueAxis(chart_))
     , valueAxis_(new QValueAxis(chart_))
 {
     chart_->legend()->hide();
-    chart_->setMargins(QMargins(2, 2, 6, 2));
     chart_->setBackgroundRoundness(0);
     chart_->setAnimationOptions(QChart::NoAnimation);
 
-    const QFont axisFont = SansFont(8.0);
     recordAxis_->setLabelFormat(QStringLiteral("%d"));
     recordAxis_->setTickType(QValueAxis::TicksDynamic);
     recordAxis_->setTickAnchor(1.0);
     recordAxis_->setTitleText(tr("Record"));
-    recordAxis_->setTitleFont(axisFont);
-    recordAxis_->setLabelsFont(axisFont);
-    valueAxis_->setLabelsFont(axisFont);
-    valueAxis_->setLabelFormat(QStringLiteral("%.6g"));
-    valueAxis_->setTitleFont(axisFont);
-
-    QPen linePen(QColor(0x1f, 0x5f, 0xb0));
-    linePen.setWidth(2);
-    line_->setPen(linePen);
-    markers_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    markers_->setMarkerSize(7.0);
-    markers_->setColor(QColor(0x1f, 0x5f, 0xb0));
-    markers_->setBorderColor(Qt::white);
-
-    chart_->addSeries(line_);
-    chart_->addSeries(markers_);
+    valueAxis_->setTickType(QValueAxis::TicksDynamic);
+    valueAxis_->setTickAnchor(0.0);
     chart_->addAxis(recordAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
-    for (QXYSeries* series : {static_cast<QXYSeries*>(line_), static_cast<QXYSeries*>(markers_)}) {
+
+    QPen markPen(kMarkColour);
+    markPen.setStyle(Qt::DashLine);
+    mark_->setPen(markPen);
+    markers_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    markers_->setColor(kLineColour);
+    markers_->setBorderColor(Qt::white);
+    markedPoint_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    markedPoint_->setColor(kMarkColour);
+    markedPoint_->setBorderColor(Qt::white);
+    for (QXYSeries* series : {static_cast<QXYSeries*>(mark_), static_cast<QXYSeries*>(markers_),
+                              static_cast<QXYSeries*>(markedPoint_)}) {
+        chart_->addSeries(series);
         series->attachAxis(recordAxis_);
         series->attachAxis(valueAxis_);
     }
-    connect(markers_, &QScatterSeries::hovered, this, &ChannelChart::ShowMarkerText);
 
+    SegmentSeries(0);
     setChart(chart_);
     setRenderHint(QPainter::Antialiasing);
+    setMouseTracking(true);
+    SetLayoutScale(1.0);
     Clear();
 }
 
-void ChannelChart::SetRowCount(int rows)
+void ChannelChart::SetLayoutScale(double scale)
 {
-    rows_.resize(static_cast<std::size_t>(std::max(rows, 0)));
-}
-
-void ChannelChart::SetCurrentRow(int row)
-{
-    currentRow_ = row;
-}
-
-void ChannelChart::SetCurrentColumn(int column)
-{
-    currentColumn_ = column;
-}
-
-ChannelChart::Row* ChannelChart::CurrentCell()
-{
-    if (currentRow_ < 1 || currentRow_ > RowCount())
-        return nullptr;
-    return &rows_[static_cast<std::size_t>(currentRow_ - 1)];
-}
-
-void ChannelChart::SetCellValue(double value)
-{
-    // One series: other columns have nowhere to be drawn.
-    if (currentColumn_ != 1)
-        return;
-    if (Row* row = CurrentCell())
-        row->Value = value;
-}
-
-void ChannelChart::SetRowLabel(const QString& label)
-{
-    if (Row* row = CurrentCell())
-        row->Label = label;
-}
-
-void ChannelChart::SetUnit(const QString& unit)
-{
-    unit_ = unit;
-    valueAxis_->setTitleText(unit);
-}
-
-double ChannelChart::CellValue(int row) const
-{
-    return rows_.at(static_cast<std::size_t>(row - 1)).Value;
-}
-
-QString ChannelChart::RowLabel(int row) const
-{
-    return rows_.at(static_cast<std::size_t>(row - 1)).Label;
-}
-
-QList<QPointF> ChannelChart::DrawnPoints() const
-{
-    return line_->points();
-}
-
-void ChannelChart::Commit()
-{
-    QList<QPointF> points;
-    points.reserve(RowCount());
-    for (int row = 1; row <= RowCount(); ++row) {
-        const Row& cell = rows_[static_cast<std::size_t>(row - 1)];
-        points.append(QPointF(RecordNumber(cell.Label, row), cell.Value));
+    scale_ = scale;
+    const QFont axisFont = SansFont(kAxisPoints * scale);
+    for (QValueAxis* axis : {recordAxis_, valueAxis_}) {
+        axis->setLabelsFont(axisFont);
+        axis->setTitleFont(axisFont);
     }
-    // Replacing the points keeps the series and axes; rebuilding them on every
-    // keystroke would cost more than the whole decode.
-    line_->replace(points);
+    const int margin = std::max(1, static_cast<int>(std::lround(4 * scale)));
+    chart_->setMargins(QMargins(margin / 2, margin / 2, margin, margin / 2));
+    markers_->setMarkerSize(kMarkerPixels * scale);
+    markedPoint_->setMarkerSize((kMarkerPixels + 4.0) * scale);
+    QPen linePen(kLineColour);
+    linePen.setWidthF(std::max(1.0, 2.0 * scale));
+    for (QLineSeries* segment : segments_)
+        segment->setPen(linePen);
+}
+
+QLineSeries* ChannelChart::SegmentSeries(std::size_t index)
+{
+    // Pieces of line are kept once made: rebuilding series on every keystroke
+    // would cost more than the whole decode.
+    while (segments_.size() <= index) {
+        auto* segment = new QLineSeries(chart_);
+        QPen pen(kLineColour);
+        pen.setWidthF(std::max(1.0, 2.0 * scale_));
+        segment->setPen(pen);
+        chart_->addSeries(segment);
+        segment->attachAxis(recordAxis_);
+        segment->attachAxis(valueAxis_);
+        segments_.push_back(segment);
+        RaiseOverlays();
+    }
+    return segments_[index];
+}
+
+void ChannelChart::RaiseOverlays()
+{
+    // Series are drawn in the order they were added: the markers and the mark
+    // go back on top of a newly made piece of line.
+    for (QXYSeries* series : {static_cast<QXYSeries*>(mark_), static_cast<QXYSeries*>(markers_),
+                              static_cast<QXYSeries*>(markedPoint_)}) {
+        chart_->removeSeries(series);
+        chart_->addSeries(series);
+        series->attachAxis(recordAxis_);
+        series->attachAxis(valueAxis_);
+    }
+}
+
+void ChannelChart::ShowSeries(const RecordSeries& values, const QString& unit,
+                              std::optional<ValueAxisScale> fixedScale)
+{
+    values_ = values;
+    unit_ = unit;
+    fixedScale_ = fixedScale;
+    valueAxis_->setTitleText(unit);
+
+    QList<QPointF> points;
+    std::vector<QList<QPointF>> runs;
+    bool inRun = false;
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        const std::optional<double>& value = values_[i];
+        if (!value) {
+            inRun = false;
+            continue;
+        }
+        const QPointF point(static_cast<double>(i + 1), *value);
+        points.append(point);
+        if (!inRun)
+            runs.emplace_back();
+        runs.back().append(point);
+        inRun = true;
+    }
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        SegmentSeries(k)->replace(runs[k]);
+    for (std::size_t k = runs.size(); k < segments_.size(); ++k)
+        segments_[k]->clear();
     markers_->replace(points);
-    FitAxes(points);
+    FitAxes();
+    DrawMark();
 }
 
 void ChannelChart::Clear()
 {
-    rows_.clear();
-    line_->clear();
-    markers_->clear();
-    FitAxes({});
+    ShowSeries({}, unit_, std::nullopt);
 }
 
-void ChannelChart::FitAxes(const QList<QPointF>& points)
+void ChannelChart::MarkRecord(int record)
 {
-    if (points.isEmpty()) {
-        recordAxis_->setRange(1.0, 10.0);
-        recordAxis_->setTickInterval(1.0);
-        valueAxis_->setRange(0.0, 1.0);
+    markedRecord_ = record;
+    DrawMark();
+}
+
+void ChannelChart::DrawMark()
+{
+    const bool shown = markedRecord_ >= 1 && markedRecord_ <= RecordCount();
+    if (!shown) {
+        mark_->clear();
+        markedPoint_->clear();
         return;
     }
-    double firstRecord = points.front().x();
-    double lastRecord = firstRecord;
-    double low = points.front().y();
-    double high = low;
-    for (const QPointF& p : points) {
-        firstRecord = std::min(firstRecord, p.x());
-        lastRecord = std::max(lastRecord, p.x());
-        low = std::min(low, p.y());
-        high = std::max(high, p.y());
-    }
-    // Half a record of room each side keeps the end markers off the frame.
-    recordAxis_->setRange(firstRecord - 0.5, lastRecord + 0.5);
-    recordAxis_->setTickInterval(RecordTickInterval(static_cast<int>(lastRecord - firstRecord) + 1));
-    if (high - low < 1e-9) {
-        // A flat line sits in the middle of a small band, not on the frame.
-        const double pad = std::max(1.0, std::abs(high) * 0.1);
-        low -= pad;
-        high += pad;
-    }
-    valueAxis_->setRange(low, high);
-    valueAxis_->applyNiceNumbers();
+    const double x = markedRecord_;
+    mark_->replace({QPointF(x, valueScale_.Min), QPointF(x, valueScale_.Max)});
+    const std::optional<double>& value = values_[static_cast<std::size_t>(markedRecord_ - 1)];
+    if (value)
+        markedPoint_->replace({QPointF(x, *value)});
+    else
+        markedPoint_->clear();
 }
 
-QString ChannelChart::MarkerText(const QPointF& point) const
+QList<QPointF> ChannelChart::DrawnPoints() const
+{
+    return markers_->points();
+}
+
+int ChannelChart::LineSegmentCount() const
+{
+    return static_cast<int>(std::count_if(segments_.begin(), segments_.end(),
+                                          [](const QLineSeries* s) { return s->count() > 0; }));
+}
+
+void ChannelChart::FitAxes()
+{
+    const int records = RecordCount();
+    if (records == 0) {
+        recordAxis_->setRange(0.5, 10.5);
+        recordAxis_->setTickInterval(1.0);
+    } else {
+        // Half a record of room each side keeps the end markers off the frame.
+        recordAxis_->setRange(0.5, records + 0.5);
+        recordAxis_->setTickInterval(RecordTickInterval(records));
+    }
+
+    std::optional<ValueRange> range;
+    for (const std::optional<double>& value : values_) {
+            if (!value || !std::isfinite(*value))
+                continue;
+            if (!range)
+                range = ValueRange{*value, *value};
+            range->Low = std::min(range->Low, *value);
+            range->High = std::max(range->High, *value);
+    }
+    if (fixedScale_)
+        valueScale_ = *fixedScale_;
+    else
+        valueScale_ = range ? NiceValueScale(range->Low, range->High) : ValueAxisScale{};
+    valueAxis_->setRange(valueScale_.Min, valueScale_.Max);
+    valueAxis_->setTickAnchor(valueScale_.Anchor);
+    valueAxis_->setTickInterval(valueScale_.Interval);
+    valueAxis_->setLabelFormat(valueScale_.LabelFormat());
+}
+
+QString ChannelChart::PointText(const QPointF& point) const
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QString value = locale.toString(point.y(), 'g', 10);
     if (!unit_.isEmpty())
         value += QLatin1Char(' ') + unit_;
-    return tr("Record %1: %2").arg(static_cast<qlonglong>(point.x())).arg(value);
+    return tr("Record %1: %2").arg(static_cast<qlonglong>(std::lround(point.x()))).arg(value);
 }
 
-void ChannelChart::ShowMarkerText(const QPointF& point, bool entered)
+QPoint ChannelChart::ViewportPosition(const QPointF& point) const
 {
-    if (entered)
-        QToolTip::showText(QCursor::pos(), MarkerText(point), this);
-    else
-        QToolTip::hideText();
+    return mapFromScene(chart_->mapToPosition(point, markers_));
+}
+
+std::optional<QPointF> ChannelChart::PointNear(QPoint viewportPosition) const
+{
+    std::optional<QPointF> nearest;
+    double best = kReachPixels * std::max(scale_, 0.75);
+    for (const QPointF& point : markers_->points()) {
+        const QPointF offset = QPointF(ViewportPosition(point) - viewportPosition);
+        const double distance = std::hypot(offset.x(), offset.y());
+        if (distance <= best) {
+            best = distance;
+            nearest = point;
+        }
+    }
+    return nearest;
+}
+
+QString ChannelChart::ToolTipAt(QPoint viewportPosition) const
+{
+    if (const std::optional<QPointF> point = PointNear(viewportPosition))
+        return PointText(*point);
+    return toolTip();
+}
+
+bool ChannelChart::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), ToolTipAt(help->pos()), this);
+        return true;
+    }
+    return QChartView::viewportEvent(event);
+}
+
+void ChannelChart::mouseMoveEvent(QMouseEvent* event)
+{
+    // A tip already open follows the pointer from point to point.
+    if (QToolTip::isVisible())
+        QToolTip::showText(event->globalPosition().toPoint(), ToolTipAt(event->position().toPoint()), this);
+    QChartView::mouseMoveEvent(event);
+}
+
+void ChannelChart::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (const std::optional<QPointF> point = PointNear(event->position().toPoint())) {
+            emit RecordClicked(static_cast<int>(std::lround(point->x())));
+            event->accept();
+            return;
+        }
+    }
+    QChartView::mousePressEvent(event);
 }
 
 } // namespace vornak::window

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "value_axis_scale.h"
+
 #include <QChartView>
 #include <QList>
 #include <QPointF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QChart;
@@ -14,60 +17,79 @@ class QValueAxis;
 
 namespace vornak::window {
 
-// The chart below the channel rows: one series, one row per record. It is
-// filled cell by cell through the roles the window uses (row count, current
-// row and column, cell value, row label) and draws the rows when the fill is
-// committed. It knows values and labels only; it never reads the records.
+// One value per record, by record number: element r - 1 belongs to record r.
+// A record without a reading has no value and leaves a gap in the line.
+using RecordSeries = std::vector<std::optional<double>>;
+
+// The chart below the channel rows: one channel over all records, the x axis
+// carrying the record numbers. It knows values and their unit only; it never
+// reads the records. Clicking near a point asks for that record, and the
+// record on show is marked.
 class ChannelChart : public QChartView {
     Q_OBJECT
 
 public:
     explicit ChannelChart(QWidget* parent = nullptr);
 
-    // Roles of a fill. Rows and columns count from 1; only column 1 is charted.
-    void SetRowCount(int rows);
-    void SetCurrentRow(int row);
-    void SetCurrentColumn(int column);
-    void SetCellValue(double value);
-    void SetRowLabel(const QString& label);
-
-    // Draws the rows set so far. The x axis carries the row labels' numbers.
-    void Commit();
-
-    // No rows at all: nothing drawn.
+    // Draws `values` in record order. `fixedScale`, when given, is the value
+    // axis for a channel whose every value has one known range (a status
+    // byte), so that the axis does not jump with the data.
+    void ShowSeries(const RecordSeries& values, const QString& unit,
+                    std::optional<ValueAxisScale> fixedScale = std::nullopt);
+    // No records at all: nothing drawn, and axes without odd tick labels.
     void Clear();
 
-    // The unit shown beside a value when the pointer rests on a marker.
-    void SetUnit(const QString& unit);
+    // The record on show, marked by a line across the chart; 0 for none.
+    void MarkRecord(int record);
+    int MarkedRecord() const { return markedRecord_; }
 
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    double CellValue(int row) const;
-    QString RowLabel(int row) const;
+    // Fonts and marker sizes follow the window's layout scale.
+    void SetLayoutScale(double scale);
 
-    // What is drawn: x is the record number, y the value.
+    int RecordCount() const { return static_cast<int>(values_.size()); }
+    // What is drawn: x is the record number, y the value; records without a
+    // value have no point.
     QList<QPointF> DrawnPoints() const;
+    // The pieces of line between gaps, each a run of consecutive records.
+    int LineSegmentCount() const;
+    ValueAxisScale ValueScale() const { return valueScale_; }
 
-    // The text shown while the pointer rests on the marker at `point`.
-    QString MarkerText(const QPointF& point) const;
+    // The text for a point: "Record 2: 3.582 V".
+    QString PointText(const QPointF& point) const;
+    // Where a drawn point sits in the view's viewport, and the point drawn
+    // nearest to a viewport position if it lies within reach of the pointer.
+    QPoint ViewportPosition(const QPointF& point) const;
+    std::optional<QPointF> PointNear(QPoint viewportPosition) const;
+    // The tool tip at a viewport position: the nearby point's text, or the
+    // chart's own tool tip where no point is near.
+    QString ToolTipAt(QPoint viewportPosition) const;
+
+signals:
+    void RecordClicked(int record);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    struct Row {
-        double Value = 0.0;
-        QString Label;
-    };
+    QLineSeries* SegmentSeries(std::size_t index);
+    void RaiseOverlays();
+    void DrawMark();
+    void FitAxes();
 
-    Row* CurrentCell();
-    void ShowMarkerText(const QPointF& point, bool entered);
-    void FitAxes(const QList<QPointF>& points);
-
-    std::vector<Row> rows_;
-    int currentRow_ = 1;
-    int currentColumn_ = 1;
+    RecordSeries values_;
     QString unit_;
+    std::optional<ValueAxisScale> fixedScale_;
+    int markedRecord_ = 0;
+    double scale_ = 1.0;
+    ValueAxisScale valueScale_{};
 
     QChart* chart_ = nullptr;
-    QLineSeries* line_ = nullptr;
+    std::vector<QLineSeries*> segments_;
     QScatterSeries* markers_ = nullptr;
+    QLineSeries* mark_ = nullptr;
+    QScatterSeries* markedPoint_ = nullptr;
     QValueAxis* recordAxis_ = nullptr;
     QValueAxis* valueAxis_ = nullptr;
 };

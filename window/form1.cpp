@@ -2,14 +2,15 @@
 
 #include "channel_chart.h"
 #include "dropped_log.h"
-#include "form1_layout.h"
 #include "info_dialog.h"
-#include "input_box_text.h"
 #include "input/log_file.h"
+#include "input/program_identity.h"
 #include "input/pasted_text.h"
-#include "load_messages.h"
+#include "input_box_text.h"
+#include "message_fit.h"
 #include "qt_text.h"
 #include "raw_line_text.h"
+#include "record_time_text.h"
 #include "status_flags.h"
 #include "value_text.h"
 #include "window_colours.h"
@@ -18,10 +19,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -31,7 +34,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -40,25 +45,20 @@
 namespace vornak::window {
 namespace {
 
-const QString kCaption = QStringLiteral("Vornak-1 CW Telemetry Decoder (QF2HV)");
-const QString kIconPath = QStringLiteral(":/vornak/satellite_icon.png");
 
 // Two pairs of description and pattern; the first description really has one
 // closing parenthesis fewer than it opens.
 const QString kLogFilters = QStringLiteral("Log Files (Text Files (*.txt);;All Files (*.*)");
 
+// Room for a window manager's title bar and borders while the real frame is
+// not known yet (before the window is mapped, or with no manager at all).
+constexpr QMargins kFrameAllowance(4, 32, 4, 4);
+// Below this the text is no longer readable; the window then stays larger.
+constexpr double kSmallestScale = 0.3;
+
 QString Indexed(const char* name, std::size_t index)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-template <typename Widget>
-Widget* Place(Widget* widget, const QString& name, TwipRect place, const QFont& font)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(ToPixels(place));
-    widget->setFont(font);
-    return widget;
 }
 
 // A borderless text box on the button face, as in the strip at the bottom.
@@ -68,10 +68,22 @@ void MakeStripBox(QLineEdit* box)
     SetColour(box, QPalette::Base, box->palette().color(QPalette::Window));
 }
 
-QString DefaultLogPathChooser(QWidget* parent)
+std::filesystem::path NativePath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString DefaultLogPathChooser(QWidget* parent, const QString& folder)
 {
     QString filter = kLogFilters.section(QStringLiteral(";;"), 0, 0);
-    return QFileDialog::getOpenFileName(parent, QObject::tr("Open"), QString(), kLogFilters, &filter);
+    return QFileDialog::getOpenFileName(parent, QObject::tr("Open"), folder, kLogFilters, &filter);
+}
+
+// Only a T frame carries readings; any other record shows empty value boxes
+// and is a gap in the chart rather than a row of zeros.
+bool HoldsReadings(const FrameRecord& record)
+{
+    return record.Kind == LineKind::TFrame;
 }
 
 } // namespace
@@ -79,143 +91,282 @@ QString DefaultLogPathChooser(QWidget* parent)
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
     , chooser_(&DefaultLogPathChooser)
+    , exportChooser_(&AskExportTarget)
+    , count_(new QFutureWatcher<LogLineCount>(this))
+    , export_(new QFutureWatcher<exporter::FileExportResult>(this))
 {
+    connect(count_, &QFutureWatcherBase::finished, this, &Form1::LineCountDone);
+    connect(export_, &QFutureWatcherBase::finished, this, &Form1::ExportDone);
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
-    setWindowIcon(QIcon(kIconPath));
+    setWindowTitle(FromView(kProgramTitle) + QStringLiteral(" (") + FromView(kAuthorCall) + QLatin1Char(')'));
+    setWindowIcon(QIcon(FromView(kIconResourcePath)));
     // Only the close box: the layout is drawn for one size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFont(SansFont(9.75, true));
     setAcceptDrops(true);
 
     BuildMenus();
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(ToPixels(kClientArea).size());
-    setCentralWidget(client);
-    BuildControls(client);
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client_);
+    BuildControls(client_);
 
     // Messages about a load (lines left out, files that failed) go here, plainly,
     // so that nothing interrupts typing.
-    message_ = new QLabel(statusBar());
-    message_->setObjectName(QStringLiteral("LoadMessage"));
-    message_->setFont(SansFont(8.25));
-    message_->setTextFormat(Qt::PlainText);
-    message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusBar()->addWidget(message_, 1);
+    messageStrip_ = new QLabel(statusBar());
+    messageStrip_->setObjectName(QStringLiteral("LoadMessage"));
+    messageStrip_->setTextFormat(Qt::PlainText);
+    messageStrip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(messageStrip_, 1);
     statusBar()->setSizeGripEnabled(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    ApplyLayoutScale(1.0);
     InitChannels();
-    text8_->setFocus();
+    inputBox_->setFocus();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // A count stops at once; an export is let finish, so that no temporary
+    // file stays behind and a target is never left half replaced.
+    StopLineCount();
+    export_->waitForFinished();
+}
 
 void Form1::SetLogPathChooser(LogPathChooser chooser)
 {
     chooser_ = std::move(chooser);
 }
 
+void Form1::SetExportTargetChooser(ExportTargetChooser chooser)
+{
+    exportChooser_ = std::move(chooser);
+}
+
+bool Form1::IsWorking() const
+{
+    // Until the result has been shown, not only until the thread ends.
+    return counting_ || exporting_;
+}
+
+template <typename Widget>
+Widget* Form1::Place(Widget* widget, const QString& name, TwipRect place, FontSpec font)
+{
+    widget->setObjectName(name);
+    placements_.push_back({widget, place, font});
+    return widget;
+}
+
+QFont Form1::ScaledFont(const FontSpec& font) const
+{
+    const double points = font.Points * layoutScale_;
+    return font.Family == Face::Mono ? MonoFont(points) : SansFont(points, font.Bold);
+}
+
+void Form1::ApplyLayoutScale(double scale)
+{
+    layoutScale_ = scale;
+    setFont(ScaledFont({Face::Sans, kWindowPoints, true}));
+    for (const Placement& placement : placements_) {
+        placement.Widget->setGeometry(ToPixels(placement.Place, scale));
+        placement.Widget->setFont(ScaledFont(placement.Font));
+    }
+    client_->setFixedSize(ToPixels(kClientArea, scale).size());
+    // An option button's round indicator has the style's own size, not the
+    // font's; on a shrunk layout it shrinks with the rows, or it would be cut.
+    const QString indicator = scale < 1.0 ? QStringLiteral("QRadioButton::indicator { width: %1px; height: %1px; }")
+                                                .arg(std::max(7, ToPixels(kOptionHeight - 45, scale)))
+                                          : QString();
+    for (QRadioButton* option : channelOptions_)
+        option->setStyleSheet(indicator);
+    const QFont menuFont = ScaledFont({Face::Sans, kMenuPoints, false});
+    menuBar()->setFont(menuFont);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        menu->setFont(menuFont);
+    messageStrip_->setFont(ScaledFont({}));
+    chart_->SetLayoutScale(scale);
+    // Texts cut to their label's width are cut again for the new width.
+    if (recordScroll_->isEnabled())
+        ShowFrame(recordScroll_->value());
+    FitMessageToStrip();
+}
+
+void Form1::FitInto(const QRect& available)
+{
+    QMargins frame = kFrameAllowance;
+    if (isVisible()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        frame = QMargins(std::max(frame.left(), inner.left() - outer.left()),
+                         std::max(frame.top(), inner.top() - outer.top()),
+                         std::max(frame.right(), outer.right() - inner.right()),
+                         std::max(frame.bottom(), outer.bottom() - inner.bottom()));
+    }
+    // Menu and status bar heights do not shrink exactly with their fonts, so
+    // the scale is found in a few steps rather than in one.
+    double scale = 1.0;
+    for (int step = 0; step < 8; ++step) {
+        ApplyLayoutScale(scale);
+        layout()->invalidate();
+        const QSize need = sizeHint().grownBy(frame);
+        const double ratio = std::min(static_cast<double>(available.width()) / need.width(),
+                                      static_cast<double>(available.height()) / need.height());
+        if (ratio >= 1.0 || scale <= kSmallestScale)
+            break;
+        scale = std::max(kSmallestScale, scale * ratio * 0.99);
+    }
+    layout()->activate();
+    const QSize outer = size().grownBy(frame);
+    // Centred on the available area; moving a window places its frame.
+    move(available.left() + std::max(0, (available.width() - outer.width()) / 2),
+         available.top() + std::max(0, (available.height() - outer.height()) / 2));
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (fittedToScreen_)
+        return;
+    fittedToScreen_ = true;
+    if (const QScreen* screen = this->screen(); screen != nullptr && parentWidget() == nullptr)
+        FitInto(screen->availableGeometry());
+}
+
 void Form1::BuildMenus()
 {
-    menuBar()->setFont(SansFont(9.0));
-    QMenu* file = menuBar()->addMenu(tr("File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("MnuFile"));
-    file->setFont(SansFont(9.0));
+    BuildFileMenu(file);
 
-    QAction* open = file->addAction(tr("Open"));
+    // Info acts on a click of the menu bar item itself; it has no items.
+    QAction* info = menuBar()->addAction(tr("&Info"));
+    info->setObjectName(QStringLiteral("MnuInfo"));
+    connect(info, &QAction::triggered, this, &Form1::ShowInfo);
+
+    // F10 reaches the menu bar as Alt does.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this, file] { menuBar()->setActiveAction(file->menuAction()); });
+}
+
+// Every item of the File menu is made here, in menu order; Exit stays last.
+void Form1::BuildFileMenu(QMenu* file)
+{
+    QAction* open = file->addAction(tr("&Open…"));
     open->setObjectName(QStringLiteral("MenuFileOpen"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, &Form1::OpenLogCommand);
     BuildAudioMenuItems(file);
 
-    QAction* exit = file->addAction(tr("Exit"));
+    QAction* exportAction = file->addAction(tr("&Export…"));
+    exportAction->setObjectName(QStringLiteral("MenuFileExport"));
+    exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(exportAction, &QAction::triggered, this, &Form1::ExportCommand);
+
+    file->addSeparator();
+    QAction* exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("MenuFileExit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &Form1::Exit);
-
-    // Info acts on a click of the menu bar item itself; it has no items.
-    QAction* info = menuBar()->addAction(tr("Info"));
-    info->setObjectName(QStringLiteral("MnuInfo"));
-    connect(info, &QAction::triggered, this, &Form1::ShowInfo);
 }
 
 void Form1::BuildControls(QWidget* client)
 {
-    const QFont plain = SansFont(8.25);
+    inputBox_ = Place(new QPlainTextEdit(client), QStringLiteral("Text8"), kInputBoxPlace,
+                      {Face::Mono, kInputBoxPoints, false});
+    inputBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on, as in a classic text box: a tab typed into a frame would break it.
+    inputBox_->setTabChangesFocus(true);
+    SetColour(inputBox_, QPalette::Base, kInputBoxBackground);
+    inputBox_->viewport()->installEventFilter(this);
+    connect(inputBox_, &QPlainTextEdit::textChanged, this, &Form1::InputBoxChanged);
 
-    text8_ = Place(new QPlainTextEdit(client), QStringLiteral("Text8"), kText8, MonoFont(9.0));
-    text8_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SetColour(text8_, QPalette::Base, kInputBoxBackground);
-    text8_->viewport()->installEventFilter(this);
-    connect(text8_, &QPlainTextEdit::textChanged, this, &Form1::Text8Change);
-
-    frame2_ = Place(new QGroupBox(tr("Telemetry"), client), QStringLiteral("Frame2"), kFrame2, SansFont(8.25, true));
+    telemetryFrame_ = Place(new QGroupBox(tr("Telemetry"), client), QStringLiteral("Frame2"), kTelemetryFramePlace,
+                            {Face::Sans, kPlainPoints, true});
     BuildChannelRows();
     for (int bit = 0; bit < kStatusBits; ++bit) {
-        label3_[static_cast<std::size_t>(bit)] =
-            Place(new QLabel(frame2_), Indexed("Label3", static_cast<std::size_t>(bit)), FlagPlace(bit), plain);
+        const auto index = static_cast<std::size_t>(bit);
+        flagLabels_[index] = Place(new QLabel(telemetryFrame_), Indexed("Label3", index), FlagPlace(bit));
     }
-    label4_ = Place(new QLabel(frame2_), QStringLiteral("Label4"), kLabel4, plain);
-    SetColour(label4_, QPalette::WindowText, kRawLineText);
-    label5_ = Place(new QLabel(frame2_), QStringLiteral("Label5"), kLabel5, SansFont(12.0, true));
+    rawLine_ = Place(new QLabel(telemetryFrame_), QStringLiteral("Label4"), kRawLinePlace);
+    SetColour(rawLine_, QPalette::WindowText, kRawLineText);
+    frameTime_ = Place(new QLabel(telemetryFrame_), QStringLiteral("Label5"), kFrameTimePlace,
+                       {Face::Sans, kFrameTimePoints, true});
+    frameTime_->setToolTip(tr("Time of the frame, in UTC"));
     // Received text is shown as it came: "<b>" in a line is not markup.
-    for (QLabel* label : {label4_, label5_})
+    for (QLabel* label : {rawLine_, frameTime_})
         label->setTextFormat(Qt::PlainText);
 
-    frame1_ = Place(new QGroupBox(client), QStringLiteral("Frame1"), kFrame1, SansFont(9.75, true));
-    chart_ = Place(new ChannelChart(frame1_), QStringLiteral("MSChart1"), kMSChart1, plain);
+    chartBox_ = Place(new QGroupBox(client), QStringLiteral("Frame1"), kChartBoxPlace, {Face::Sans, kWindowPoints, true});
+    chart_ = Place(new ChannelChart(chartBox_), QStringLiteral("MSChart1"), kChartPlace);
     chart_->setToolTip(tr("graphical value"));
     // A log dropped anywhere on the window opens it: these would take the drop
     // for themselves (the path box would paste the file's address).
     for (QWidget* widget : std::initializer_list<QWidget*>{chart_, chart_->viewport()})
         widget->setAcceptDrops(false);
 
-    text7_ = Place(new QLineEdit(client), QStringLiteral("Text7"), kText7, plain);
-    MakeStripBox(text7_);
-    text7_->setAcceptDrops(false);
-    text2_ = Place(new QLineEdit(client), QStringLiteral("Text2"), kText2, plain);
-    MakeStripBox(text2_);
-    text2_->setReadOnly(true);
-    text2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetColour(text2_, QPalette::Text, QApplication::palette().color(QPalette::WindowText));
+    logPath_ = Place(new QLineEdit(client), QStringLiteral("Text7"), kLogPathPlace);
+    MakeStripBox(logPath_);
+    logPath_->setAcceptDrops(false);
+    counter_ = Place(new QLineEdit(client), QStringLiteral("Text2"), kCounterPlace);
+    MakeStripBox(counter_);
+    counter_->setReadOnly(true);
+    counter_->setFocusPolicy(Qt::ClickFocus);
+    counter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetColour(counter_, QPalette::Text, QApplication::palette().color(QPalette::WindowText));
 
-    hScroll1_ = Place(new QScrollBar(Qt::Horizontal, client), QStringLiteral("HScroll1"), kHScroll1, plain);
-    hScroll1_->setRange(1, SHRT_MAX);
-    hScroll1_->setValue(1);
-    hScroll1_->setSingleStep(1);
-    hScroll1_->setPageStep(1);
-    hScroll1_->setEnabled(false);
-    connect(hScroll1_, &QScrollBar::valueChanged, this, &Form1::HScroll1Change);
+    recordScroll_ = Place(new QScrollBar(Qt::Horizontal, client), QStringLiteral("HScroll1"), kRecordScrollPlace);
+    recordScroll_->setRange(1, SHRT_MAX);
+    recordScroll_->setValue(1);
+    recordScroll_->setSingleStep(1);
+    recordScroll_->setPageStep(1);
+    recordScroll_->setEnabled(false);
+    // Tab reaches it; the arrow keys, Home and End then step the records.
+    recordScroll_->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys move the view, not the thumb, so Right would step
+    // back; here the thumb is the record, and Right is the next one.
+    recordScroll_->setInvertedControls(false);
+    connect(recordScroll_, &QScrollBar::valueChanged, this, &Form1::RecordScrolled);
+    connect(chart_, &ChannelChart::RecordClicked, recordScroll_, &QScrollBar::setValue);
+
+    // Records step from anywhere in the window, the input box included.
+    const auto step = [this](int by) {
+        if (recordScroll_->isEnabled())
+            recordScroll_->setValue(recordScroll_->value() + by);
+    };
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    connect(next, &QShortcut::activated, this, [step] { step(1); });
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    connect(previous, &QShortcut::activated, this, [step] { step(-1); });
+
+    QWidget::setTabOrder(inputBox_, channelOptions_[0]);
+    QWidget::setTabOrder(channelOptions_[0], recordScroll_);
+    QWidget::setTabOrder(recordScroll_, logPath_);
 }
 
 void Form1::BuildChannelRows()
 {
-    const QFont plain = SansFont(8.25);
-    auto* options = new QButtonGroup(frame2_);
+    auto* options = new QButtonGroup(telemetryFrame_);
     options->setExclusive(true);
     for (std::size_t i = 0; i < kChannelCount; ++i) {
-        const RowColumn& column = ColumnOf(i);
-        const int top = RowTop(i);
-        option1_[i] = Place(new QRadioButton(frame2_), Indexed("Option1", i),
-                            {column.OptionLeft, top, kOptionWidth, kOptionHeight}, plain);
-        options->addButton(option1_[i], static_cast<int>(i));
-        label1_[i] = Place(new QLabel(frame2_), Indexed("Label1", i),
-                           {column.NameLeft, top, kNameWidth, kNameHeight}, plain);
-        text1_[i] = Place(new QLineEdit(frame2_), Indexed("Text1", i),
-                          {column.ValueLeft, top, kValueWidth, kValueHeight}, plain);
-        text1_[i]->setReadOnly(true);
-        text1_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        SetColour(text1_[i], QPalette::Base, kValueBoxBackground);
-        label2_[i] = Place(new QLabel(frame2_), Indexed("Label2", i),
-                           {column.UnitLeft, top, kUnitWidth, kUnitHeight}, plain);
+        channelOptions_[i] = Place(new QRadioButton(telemetryFrame_), Indexed("Option1", i), OptionPlace(i));
+        // The arrow keys move between the buttons and choose as they go.
+        channelOptions_[i]->setFocusPolicy(Qt::StrongFocus);
+        options->addButton(channelOptions_[i], static_cast<int>(i));
+        channelNames_[i] = Place(new QLabel(telemetryFrame_), Indexed("Label1", i), NamePlace(i));
+        valueBoxes_[i] = Place(new QLineEdit(telemetryFrame_), Indexed("Text1", i), ValuePlace(i));
+        valueBoxes_[i]->setReadOnly(true);
+        // Eighteen boxes on the Tab road would bury the scroll bar; a click
+        // still selects a value for copying.
+        valueBoxes_[i]->setFocusPolicy(Qt::ClickFocus);
+        valueBoxes_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        SetColour(valueBoxes_[i], QPalette::Base, kValueBoxBackground);
+        unitLabels_[i] = Place(new QLabel(telemetryFrame_), Indexed("Label2", i), UnitPlace(i));
     }
-    connect(options, &QButtonGroup::idToggled, this, &Form1::Option1Toggled);
+    connect(options, &QButtonGroup::idToggled, this, &Form1::ChannelOptionToggled);
 }
 
-void Form1::Option1Toggled(int channel, bool on)
+void Form1::ChannelOptionToggled(int channel, bool on)
 {
     if (on)
         SelectChannel(channel);
@@ -224,20 +375,20 @@ void Form1::Option1Toggled(int channel, bool on)
 void Form1::InitChannels()
 {
     for (std::size_t i = 0; i < kChannelCount; ++i) {
-        label1_[i]->setText(FromView(Channels[i].Name));
-        label2_[i]->setText(FromView(Channels[i].Unit));
+        channelNames_[i]->setText(FromView(Channels[i].Name));
+        unitLabels_[i]->setText(FromView(Channels[i].Unit));
     }
     // Only the first four boxes: the others keep the record they showed.
     for (std::size_t i = 0; i < 4; ++i)
-        text1_[i]->clear();
+        valueBoxes_[i]->clear();
 }
 
 void Form1::ShowCounter()
 {
-    text2_->setText(QStringLiteral("#%1 / %2").arg(hScroll1_->value()).arg(store_.FrameCount()));
+    counter_->setText(QStringLiteral("#%1 / %2").arg(recordScroll_->value()).arg(store_.FrameCount()));
 }
 
-void Form1::HScroll1Change(int value)
+void Form1::RecordScrolled(int value)
 {
     ShowCounter();
     if (value > 0)
@@ -249,16 +400,18 @@ void Form1::ShowFrame(int record)
     if (record < 1 || record > kFrameCapacity)
         return;
     const FrameRecord& frame = store_.Frames(record);
-    label4_->setText(RawLineHead(frame.Raw, label4_->fontMetrics(), label4_->width()));
-    label5_->setText(QString::fromLocal8Bit(frame.Time));
-    for (QLabel* label : label3_)
+    rawLine_->setText(RawLineHead(frame.Raw, rawLine_->fontMetrics(), rawLine_->width()));
+    frameTime_->setText(RecordTimeText(frame, QLocale()));
+    for (QLabel* label : flagLabels_)
         label->clear();
+    chart_->MarkRecord(record <= store_.FrameCount() ? record : 0);
 
+    const bool readings = HoldsReadings(frame);
     const QLocale locale;
     for (std::size_t i = 0; i < kChannelCount; ++i) {
         const double value = frame.Values[i];
-        text1_[i]->setText(ValueText(i, value, locale));
-        if (Channels[i].Display == DisplayClass::IntegerAndFlags && selectedChannel_ == static_cast<int>(i))
+        valueBoxes_[i]->setText(readings ? ValueText(i, value, locale) : QString());
+        if (readings && CarriesStatusFlags(i) && selectedChannel_ == static_cast<int>(i))
             ShowStatusFlags(static_cast<int>(i), IntegerPart(value));
     }
 }
@@ -270,7 +423,7 @@ void Form1::ShowStatusFlags(int channel, int value)
         return;
     for (int bit = kStatusBits - 1; bit >= 0; --bit) {
         if ((*table)[static_cast<std::size_t>(bit)].Used())
-            label3_[static_cast<std::size_t>(bit)]->setText(FromView(StatusFlagText(*table, bit, value)));
+            flagLabels_[static_cast<std::size_t>(bit)]->setText(FromView(StatusFlagText(*table, bit, value)));
     }
 }
 
@@ -278,7 +431,7 @@ void Form1::SelectChannel(int channel)
 {
     if (channel < 0 || channel >= static_cast<int>(kChannelCount))
         return;
-    QRadioButton* option = option1_[static_cast<std::size_t>(channel)];
+    QRadioButton* option = channelOptions_[static_cast<std::size_t>(channel)];
     if (!option->isChecked()) {
         // Switching the button on is the click: its toggle comes back here,
         // and the group switches every other button off.
@@ -286,9 +439,9 @@ void Form1::SelectChannel(int channel)
         return;
     }
     selectedChannel_ = channel;
-    for (QLineEdit* box : text1_)
+    for (QLineEdit* box : valueBoxes_)
         SetColour(box, QPalette::Base, kValueBoxBackground);
-    SetColour(text1_[static_cast<std::size_t>(channel)], QPalette::Base, kSelectedValueBoxBackground);
+    SetColour(valueBoxes_[static_cast<std::size_t>(channel)], QPalette::Base, kSelectedValueBoxBackground);
     ShowChannelHistory(channel);
 }
 
@@ -297,54 +450,53 @@ void Form1::ShowChannelHistory(int channel)
     if (channel < 0 || channel >= static_cast<int>(kChannelCount))
         return;
     const auto index = static_cast<std::size_t>(channel);
-    frame1_->setTitle(QString::fromStdString(ChannelCaption(index)));
-    chart_->SetUnit(FromView(Channels[index].Unit));
+    chartBox_->setTitle(QString::fromStdString(ChannelCaption(index)));
 
-    // Without records there is nothing to chart, and an old series under the
-    // new caption would be read as this channel's values.
-    const int count = store_.FrameCount();
-    if (count <= 0) {
-        chart_->Clear();
-        return;
+    RecordSeries series;
+    series.reserve(static_cast<std::size_t>(std::max<int>(0, store_.FrameCount())));
+    for (int record = 1; record <= store_.FrameCount(); ++record) {
+        const FrameRecord& frame = store_.Frames(record);
+        series.push_back(HoldsReadings(frame) ? std::optional<double>(frame.Values[index]) : std::nullopt);
     }
-    chart_->SetRowCount(count);
-    for (int record = 1; record <= count; ++record) {
-        chart_->SetCurrentRow(record);
-        chart_->SetCurrentColumn(1);
-        chart_->SetCellValue(store_.Frames(record).Values[index]);
-        chart_->SetRowLabel(QString::number(record));
-    }
-    chart_->Commit();
+    // A status byte keeps one scale whatever the records hold.
+    std::optional<ValueAxisScale> scale;
+    if (CarriesStatusFlags(index))
+        scale = kStatusByteScale;
+    chart_->ShowSeries(series, FromView(Channels[index].Unit), scale);
 }
 
 void Form1::RefreshAfterLoad()
 {
-    hScroll1_->setEnabled(true);
+    recordScroll_->setEnabled(true);
     busy_.Restore();
     ShowCounter();
     // The minimum stays 1 even for an empty input, so the view never asks for
-    // record 0. Moving the value here runs HScroll1Change at once.
-    hScroll1_->setMaximum(std::max<int>(1, store_.FrameCount()));
-    ShowFrame(hScroll1_->value());
+    // record 0. Moving the value here runs RecordScrolled at once.
+    recordScroll_->setMaximum(std::max<int>(1, store_.FrameCount()));
+    ShowFrame(recordScroll_->value());
     // Switching the button on is a click only when it was off (SelectChannel
     // then runs inside this call); the chart is filled again either way.
-    option1_[1]->setChecked(true);
+    channelOptions_[1]->setChecked(true);
     ShowChannelHistory(1);
 }
 
-void Form1::Text8Change()
+void Form1::InputBoxChanged()
 {
     // One conversion per keystroke, of no more lines than the store keeps.
-    const InputBoxText box = ReadInputBox(*text8_->document(), kFrameCapacity);
+    const InputBoxText box = ReadInputBox(*inputBox_->document(), kFrameCapacity);
     PasteSummary summary = ParsePastedText(store_, std::string_view(box.Utf8.constData(), box.Utf8.size()));
     summary.TotalLines += box.LinesBeyond;
+    // The box is what was loaded now, not the log opened before it.
+    StopLineCount();
+    exportLogPath_.clear();
+    anythingLoaded_ = true;
     RefreshAfterLoad();
-    ShowLoadMessage(PasteMessage(summary));
+    ShowMessage(PasteMessage(summary));
 }
 
 QString Form1::ChooseLogPath()
 {
-    return chooser_ ? chooser_(this) : QString();
+    return chooser_ ? chooser_(this, lastLogFolder_) : QString();
 }
 
 void Form1::OpenLogCommand()
@@ -355,28 +507,121 @@ void Form1::OpenLogCommand()
 void Form1::OpenLog(const QString& path)
 {
     // What the last load reported no longer holds once another is chosen.
-    ShowLoadMessage(QString());
+    StopLineCount();
+    ShowMessage({});
     InitChannels();
-    text7_->setText(path);
-    if (!path.isEmpty())
-        LoadLogFile(path);
+    logPath_->setText(path);
+    if (path.isEmpty())
+        return;
+    lastLogFolder_ = QFileInfo(path).absolutePath();
+    LoadLogFile(path);
 }
 
 void Form1::LoadLogFile(const QString& path)
 {
     busy_.Show();
     const auto restore = qScopeGuard([this] { busy_.Restore(); });
-    const LogLoadResult result = vornak::LoadLogFile(store_, std::filesystem::path(QFile::encodeName(path).toStdString()));
+    // Only as far as the store's room: counting the rest of a huge log would
+    // hold the window for as long as the read takes.
+    const LogLoadResult result = LoadLogHead(store_, NativePath(path));
     // A log that could not be opened left the store as it was: nothing to redraw.
-    if (result.Read != LogReadOutcome::CannotOpen)
+    if (result.Read != LogReadOutcome::CannotOpen) {
+        exportLogPath_ = path;
+        anythingLoaded_ = true;
         RefreshAfterLoad();
-    ShowLoadMessage(LogMessage(path, result));
+    }
+    ShowMessage(LogMessage(path, result));
+    if (result.MoreLinesFollow && result.Read == LogReadOutcome::Read)
+        StartLineCount(path, result);
 }
 
-void Form1::ShowLoadMessage(const QString& message)
+void Form1::StartLineCount(const QString& path, const LogLoadResult& head)
 {
-    message_->setText(message);
-    message_->setToolTip(message);
+    countStop_ = std::stop_source();
+    countedPath_ = path;
+    countedHead_ = head;
+    counting_ = true;
+    count_->setFuture(QtConcurrent::run(
+        [file = NativePath(path), stop = countStop_.get_token()] { return CountLogLines(file, stop); }));
+}
+
+void Form1::StopLineCount()
+{
+    if (!counting_)
+        return;
+    // It stops within a buffer's read; its result is no longer wanted.
+    countStop_.request_stop();
+    count_->waitForFinished();
+    counting_ = false;
+}
+
+void Form1::LineCountDone()
+{
+    // A count that was stopped, or one whose finish arrives after a newer
+    // count began, says nothing about the log on show.
+    if (!counting_ || countStop_.stop_requested() || !count_->isFinished() || count_->future().resultCount() == 0)
+        return;
+    counting_ = false;
+    const LogLineCount count = count_->result();
+    if (count.Error)
+        return; // the notice keeps saying "more than 100"
+    LogLoadResult counted = countedHead_;
+    counted.TotalLines = count.TotalLines;
+    counted.MoreLinesFollow = false;
+    ShowMessage(LogMessage(countedPath_, counted));
+}
+
+void Form1::ExportCommand()
+{
+    if (exporting_)
+        return;
+    if (!anythingLoaded_) {
+        ShowMessage({tr("Nothing to export: paste beacon lines or open a log first."), {}});
+        return;
+    }
+    const QString folder = lastLogFolder_;
+    const std::optional<ExportTarget> target = exportChooser_ ? exportChooser_(this, folder) : std::nullopt;
+    if (!target || target->Path.isEmpty())
+        return;
+    exportTarget_ = *target;
+    exportedLogPath_ = exportLogPath_;
+    exporter::ExportSource source;
+    if (!exportLogPath_.isEmpty())
+        source = exporter::LogFileSource{NativePath(exportLogPath_)};
+    // The thread gets its own copy of the box's text: the user may type on.
+    QByteArray text = exportLogPath_.isEmpty() ? inputBox_->toPlainText().toUtf8() : QByteArray();
+    ShowMessage(ExportRunningMessage(target->Path));
+    busy_.Show();
+    exporting_ = true;
+    export_->setFuture(QtConcurrent::run([source, text = std::move(text), format = target->Format,
+                                          path = NativePath(target->Path)]() mutable {
+        if (std::holds_alternative<exporter::PastedTextSource>(source))
+            source = exporter::PastedTextSource{std::string_view(text.constData(), static_cast<std::size_t>(text.size()))};
+        return exporter::ExportToFile(source, format, path);
+    }));
+}
+
+void Form1::ExportDone()
+{
+    exporting_ = false;
+    busy_.Restore();
+    ShowMessage(ExportMessage(exportTarget_.Path, exportedLogPath_, export_->result()));
+}
+
+void Form1::ShowMessage(const StripMessage& message)
+{
+    message_ = message;
+    messageStrip_->setToolTip(message.Text);
+    FitMessageToStrip();
+}
+
+void Form1::FitMessageToStrip()
+{
+    // Before the first layout the strip has no width yet: the client area's
+    // width is what it will get.
+    const int width = messageStrip_->width() > 0 && isVisible() ? messageStrip_->contentsRect().width()
+                                                                  : client_->width() - 8;
+    messageStrip_->setText(FitMessage(message_, messageStrip_->fontMetrics(), width));
 }
 
 void Form1::ShowInfo()
@@ -414,7 +659,7 @@ void Form1::dropEvent(QDropEvent* event)
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     // A file dropped on the input box opens as a log rather than pasting its name.
-    if (watched == text8_->viewport()) {
+    if (watched == inputBox_->viewport()) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -5,6 +5,7 @@
 
 #include "listen_window.h"
 #include "live/recording_decode.h"
+#include "strip_messages.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -24,9 +25,9 @@ namespace {
 const QString kRecordingFilters =
     QStringLiteral("Recordings (*.wav *.flac *.ogg *.oga *.aiff *.aif *.au);;All Files (*)");
 
-QString DefaultRecordingPathChooser(QWidget* parent)
+QString DefaultRecordingPathChooser(QWidget* parent, const QString& folder)
 {
-    return QFileDialog::getOpenFileName(parent, QObject::tr("Open Recording"), QString(), kRecordingFilters);
+    return QFileDialog::getOpenFileName(parent, QObject::tr("Open Recording"), folder, kRecordingFilters);
 }
 
 } // namespace
@@ -35,12 +36,12 @@ void Form1::BuildAudioMenuItems(QMenu* file)
 {
     recordingChooser_ = &DefaultRecordingPathChooser;
 
-    QAction* recording = file->addAction(tr("Open Recording…"));
+    QAction* recording = file->addAction(tr("Open &Recording…"));
     recording->setObjectName(QStringLiteral("MenuFileOpenRecording"));
     recording->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(recording, &QAction::triggered, this, &Form1::OpenRecordingCommand);
 
-    QAction* listen = file->addAction(tr("Listen…"));
+    QAction* listen = file->addAction(tr("&Listen…"));
     listen->setObjectName(QStringLiteral("MenuFileListen"));
     listen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(listen, &QAction::triggered, this, &Form1::ShowListen);
@@ -53,9 +54,11 @@ void Form1::SetRecordingPathChooser(LogPathChooser chooser)
 
 void Form1::OpenRecordingCommand()
 {
-    const QString path = recordingChooser_ ? recordingChooser_(this) : QString();
-    if (!path.isEmpty())
-        OpenRecording(path);
+    const QString path = recordingChooser_ ? recordingChooser_(this, lastRecordingFolder_) : QString();
+    if (path.isEmpty())
+        return;
+    lastRecordingFolder_ = QFileInfo(path).absolutePath();
+    OpenRecording(path);
 }
 
 void Form1::OpenRecording(const QString& path)
@@ -76,7 +79,7 @@ void Form1::OpenRecording(const QString& path)
         connect(recordingDecode_, &live::RecordingDecode::Progress, recordingProgress_, &QProgressDialog::setValue);
     }
     if (recordingDecode_->Running()) {
-        ShowLoadMessage(tr("A recording is still being decoded."));
+        ShowMessage({tr("A recording is still being decoded."), {}});
         recordingProgress_->raise();
         return;
     }
@@ -85,16 +88,16 @@ void Form1::OpenRecording(const QString& path)
     disconnect(recordingDecode_, &live::RecordingDecode::Cancelled, this, nullptr);
     connect(recordingDecode_, &live::RecordingDecode::Finished, this,
             [this, path](const live::RecordingLines& heard) { RecordingDecoded(path, heard); });
-    connect(recordingDecode_, &live::RecordingDecode::Failed, this, [this](const QString& message) {
+    connect(recordingDecode_, &live::RecordingDecode::Failed, this, [this, path](const QString& message) {
         EndRecordingProgress();
-        ShowLoadMessage(message);
+        ShowMessage({message, {path}});
     });
     connect(recordingDecode_, &live::RecordingDecode::Cancelled, this, [this, path] {
         EndRecordingProgress();
-        ShowLoadMessage(tr("Decoding %1 was cancelled; the input box is as it was.").arg(QFileInfo(path).fileName()));
+        ShowMessage({tr("Decoding %1 was cancelled; the input box is as it was.").arg(QFileInfo(path).fileName()), {}});
     });
 
-    ShowLoadMessage(QString());
+    ShowMessage({});
     recordingProgress_->setLabelText(tr("Decoding %1…").arg(QFileInfo(path).fileName()));
     recordingProgress_->setValue(0);
     recordingProgress_->show();
@@ -124,7 +127,9 @@ void Form1::RecordingDecoded(const QString& path, const live::RecordingLines& he
     if (!heard.Lines.isEmpty())
         message += QLatin1Char('.');
     // The paste's own message (lines beyond those shown) comes first when there is one.
-    ShowLoadMessage(message_->text().isEmpty() ? message : message_->text() + QStringLiteral("  ") + message);
+    StripMessage strip = message_;
+    strip.Text = strip.IsEmpty() ? message : strip.Text + QStringLiteral("  ") + message;
+    ShowMessage(strip);
 }
 
 ListenWindow* Form1::ShowListen()
@@ -132,7 +137,7 @@ ListenWindow* Form1::ShowListen()
     if (!listen_) {
         listen_ = new ListenWindow(this);
         connect(listen_, &ListenWindow::LineHeard, this, [this](const QString& line) { AppendInputLines({line}); });
-        connect(listen_, &ListenWindow::Message, this, &Form1::ShowLoadMessage);
+        connect(listen_, &ListenWindow::Message, this, [this](const QString& message) { ShowMessage({message, {}}); });
         listen_->move(geometry().topRight() - QPoint(listen_->sizeHint().width() / 2, -40));
     }
     listen_->show();
@@ -149,13 +154,13 @@ void Form1::AppendInputLines(const QStringList& lines)
     // the part of the box on show moves, and the record on show keeps its
     // number (the scroll bar keeps its value while it fits, and the store
     // only grows here).
-    const QTextCursor caret = text8_->textCursor();
+    const QTextCursor caret = inputBox_->textCursor();
     const int anchor = caret.anchor();
     const int position = caret.position();
-    QScrollBar* vertical = text8_->verticalScrollBar();
+    QScrollBar* vertical = inputBox_->verticalScrollBar();
     const int shownFrom = vertical->value();
 
-    QTextDocument* document = text8_->document();
+    QTextDocument* document = inputBox_->document();
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     QString text = lines.join(QLatin1Char('\n'));
@@ -164,11 +169,11 @@ void Form1::AppendInputLines(const QStringList& lines)
         text.prepend(QLatin1Char('\n'));
     end.insertText(text); // the change handler decodes and refreshes as for a paste
 
-    if (text8_->textCursor().position() != position || text8_->textCursor().anchor() != anchor) {
+    if (inputBox_->textCursor().position() != position || inputBox_->textCursor().anchor() != anchor) {
         QTextCursor restored(document);
         restored.setPosition(anchor);
         restored.setPosition(position, QTextCursor::KeepAnchor);
-        text8_->setTextCursor(restored);
+        inputBox_->setTextCursor(restored);
     }
     vertical->setValue(shownFrom);
 }

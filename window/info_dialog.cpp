@@ -1,9 +1,9 @@
 #include "info_dialog.h"
 
-#include "input/companion_file.h"
+#include "input/program_identity.h"
 #include "program_version.h"
 #include "qt_text.h"
-#include "twips.h"
+#include "info_dialog_layout.h"
 #include "window_colours.h"
 #include "window_fonts.h"
 
@@ -21,7 +21,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, TwipRect place, const QStrin
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(ToPixels(place));
-    label->setFont(SansFont(8.25));
+    label->setFont(SansFont(kInfoPoints));
     return label;
 }
 
@@ -48,23 +48,23 @@ InfoDialog::InfoDialog(QWidget* owner)
 {
     setObjectName(QStringLiteral("Info"));
     setWindowTitle(QStringLiteral("Info"));
-    setWindowIcon(QIcon(QStringLiteral(":/vornak/satellite_icon.png")));
-    setFont(SansFont(8.25));
-    resize(ToPixels(TwipRect{0, 0, 8685, 3315}).size());
+    setWindowIcon(QIcon(FromView(kIconResourcePath)));
+    setFont(SansFont(kInfoPoints));
+    resize(ToPixels(kInfoClientArea).size());
     setAutoFillBackground(true);
     SetColour(this, QPalette::Window, kInfoBackground);
 
-    QLabel* title = AddLabel(this, "Label1", {120, 240, 5295, 375}, FromView(kProgramTitle));
-    title->setFont(SansFont(13.5, true));
+    QLabel* title = AddLabel(this, "Label1", kInfoTitlePlace, FromView(kProgramTitle));
+    title->setFont(SansFont(kInfoBannerPoints, true));
     SetColour(title, QPalette::WindowText, kInfoTitleText);
 
-    AddLabel(this, "Label3", {120, 840, 3255, 255}, FromView(kAuthorCredit));
-    QLabel* call = AddLabel(this, "Label8", {120, 1200, 735, 255}, QStringLiteral("QF2HV"));
-    call->setFont(SansFont(8.25, true));
-    SetColour(call, QPalette::WindowText, std::uint32_t{0x000000});
+    AddLabel(this, "Label3", kInfoCreditPlace, FromView(kAuthorCredit));
+    QLabel* call = AddLabel(this, "Label8", kInfoCallPlace, FromView(kAuthorCall));
+    call->setFont(SansFont(kInfoPoints, true));
+    SetColour(call, QPalette::WindowText, kInfoCallText);
 
-    QLabel* beta = AddLabel(this, "BETA", {3360, 1320, 3495, 495}, QStringLiteral("BETA (only Safemode)"));
-    beta->setFont(SansFont(13.5, true));
+    QLabel* beta = AddLabel(this, "BETA", kInfoBetaPlace, QStringLiteral("BETA (only Safemode)"));
+    beta->setFont(SansFont(kInfoBannerPoints, true));
     beta->setFrameShape(QFrame::Box);
     beta->setAlignment(Qt::AlignCenter);
     beta->setAutoFillBackground(true);
@@ -73,17 +73,17 @@ InfoDialog::InfoDialog(QWidget* owner)
 
     auto* versionFrame = new QGroupBox(this);
     versionFrame->setObjectName(QStringLiteral("Frame1"));
-    versionFrame->setGeometry(ToPixels(TwipRect{120, 1560, 3135, 615}));
-    QLabel* version = AddLabel(versionFrame, "Label2", {120, 240, 2895, 255}, VersionLine());
+    versionFrame->setGeometry(ToPixels(kInfoVersionFramePlace));
+    QLabel* version = AddLabel(versionFrame, "Label2", kInfoVersionPlace, VersionLine());
     version->setAlignment(Qt::AlignCenter);
 
-    AddLabel(this, "Label6", {120, 2280, 855, 255}, QStringLiteral("Homepage:"));
-    AddAddress(this, "Label4", {1080, 2280, 1815, 255}, kHomePage);
-    AddLabel(this, "Label7", {120, 2640, 615, 255}, QStringLiteral("e-mail:"));
-    AddAddress(this, "Label5", {1080, 2640, 1815, 255}, kEmailAddress);
+    AddLabel(this, "Label6", kInfoHomePageCaptionPlace, QStringLiteral("Homepage:"));
+    AddAddress(this, "Label4", kInfoHomePagePlace, kHomePage);
+    AddLabel(this, "Label7", kInfoEmailCaptionPlace, QStringLiteral("e-mail:"));
+    AddAddress(this, "Label5", kInfoEmailPlace, kEmailAddress);
 
     // The picture keeps its own 200 x 200 pixels: never stretched.
-    QLabel* picture = AddLabel(this, "Image1", {5520, 120, 3000, 3000}, {});
+    QLabel* picture = AddLabel(this, "Image1", kInfoPicturePlace, {});
     picture->setPixmap(QPixmap(QStringLiteral(":/vornak/satellite_picture.png")));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The banner reaches into the picture's square; it stays readable on top.

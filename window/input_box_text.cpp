@@ -28,9 +28,11 @@ InputBoxText ReadInputBox(const QTextDocument& document, int headLines)
     head.replace(QChar::LineSeparator, QLatin1Char('\n'));
     head.replace(QChar::Nbsp, QLatin1Char(' '));
     result.Utf8 = head.toUtf8();
-    // Soft line breaks after the head are not counted: they only change the
-    // number in the "first 100 of N lines" message.
-    result.LinesBeyond = static_cast<std::uint64_t>(paragraphs - headLines);
+    // Beyond the head only paragraphs that hold something count, as for a
+    // log (a final line break adds no line to the notice). Soft line breaks
+    // are not counted: they only change the number in that notice.
+    for (; block.isValid(); block = block.next())
+        result.LinesBeyond += block.length() > 1 ? 1 : 0;
     return result;
 }
 

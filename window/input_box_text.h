@@ -14,7 +14,7 @@ namespace vornak::window {
 // counted, so that a keystroke in a box of 100,000 lines stays cheap.
 struct InputBoxText {
     QByteArray Utf8;
-    std::uint64_t LinesBeyond = 0; // paragraphs after those in Utf8
+    std::uint64_t LinesBeyond = 0; // paragraphs after those in Utf8 that hold something
 };
 
 InputBoxText ReadInputBox(const QTextDocument& document, int headLines);

@@ -1,19 +1,21 @@
 #include "status_flags.h"
 
+#include "decoding/channel_table.h"
+
 namespace vornak::window {
+namespace {
+
+// One flag table per status channel, in the channel table's order of them.
+constexpr std::array<const StatusFlagTable*, 3> kStatusTables{&kStatus1Flags, &kStatus2Flags, &kStatus3Flags};
+static_assert(kStatusTables.size() == static_cast<std::size_t>(kStatusChannelCount),
+              "every status channel of the channel table needs its flag table");
+
+} // namespace
 
 const StatusFlagTable* StatusFlagsOf(std::size_t channel)
 {
-    switch (channel) {
-    case 5:
-        return &kStatus1Flags;
-    case 6:
-        return &kStatus2Flags;
-    case 7:
-        return &kStatus3Flags;
-    default:
-        return nullptr;
-    }
+    const int number = StatusChannelNumber(channel);
+    return number < 0 ? nullptr : kStatusTables[static_cast<std::size_t>(number)];
 }
 
 std::string_view StatusFlagText(const StatusFlagTable& table, int bit, int value)

@@ -54,7 +54,8 @@ inline constexpr StatusFlagTable kStatus3Flags{{
     {"SPB A regulator = FAULT", "SPB A regulator = OK"},
 }};
 
-// The flag table of a status channel (5, 6 or 7), or nullptr for any other channel.
+// The flag table of a status channel (one that carries status flags in the
+// channel table), or nullptr for any other channel.
 const StatusFlagTable* StatusFlagsOf(std::size_t channel);
 
 // The text of bit `bit` for a status value: FAULT when set, OK when clear,

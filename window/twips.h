@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+#include <cmath>
+
 namespace vornak::window {
 
 // The window was laid out in twips; at the usual 96 dots per inch one pixel
@@ -15,14 +17,16 @@ struct TwipRect {
     int Height;
 };
 
-constexpr int ToPixels(int twips)
+// `scale` shrinks the whole layout on a screen too small for it (1 = as drawn).
+inline int ToPixels(int twips, double scale = 1.0)
 {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+    return static_cast<int>(std::lround(twips * scale / kTwipsPerPixel));
 }
 
-constexpr QRect ToPixels(TwipRect r)
+inline QRect ToPixels(TwipRect r, double scale = 1.0)
 {
-    return QRect(ToPixels(r.Left), ToPixels(r.Top), ToPixels(r.Width), ToPixels(r.Height));
+    return QRect(ToPixels(r.Left, scale), ToPixels(r.Top, scale), ToPixels(r.Width, scale),
+                 ToPixels(r.Height, scale));
 }
 
 } // namespace vornak::window

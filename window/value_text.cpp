@@ -28,7 +28,7 @@ QString TwoDecimalsText(double value, const QLocale& locale)
     // Only the decimal separator follows the locale: digits and minus sign stay
     // ASCII, so every value box reads alike whatever the language.
     QString text = QString::number(value, 'f', 2);
-    const int point = text.lastIndexOf(QLatin1Char('.'));
+    const qsizetype point = text.lastIndexOf(QLatin1Char('.'));
     if (point >= 0)
         text.replace(point, 1, locale.decimalPoint());
     return text;

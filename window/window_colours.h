@@ -8,13 +8,7 @@
 
 namespace vornak::window {
 
-// Colours are written the way the layout gives them: 00BBGGRR.
-inline QColor BgrColour(std::uint32_t bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
-
+// Colours as 0xRRGGBB.
 inline void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -22,19 +16,20 @@ inline void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& c
     widget->setPalette(palette);
 }
 
-inline void SetColour(QWidget* widget, QPalette::ColorRole role, std::uint32_t bgr)
+inline void SetColour(QWidget* widget, QPalette::ColorRole role, std::uint32_t rgb)
 {
-    SetColour(widget, role, BgrColour(bgr));
+    SetColour(widget, role, QColor::fromRgb(static_cast<QRgb>(rgb)));
 }
 
 inline constexpr std::uint32_t kInputBoxBackground = 0xF0F0F0;
-inline constexpr std::uint32_t kRawLineText = 0x808080;
+inline constexpr std::uint32_t kRawLineText = 0x808080; // grey
 inline constexpr std::uint32_t kValueBoxBackground = 0xFFFFFF;
-inline constexpr std::uint32_t kSelectedValueBoxBackground = 0xC0FFFF; // light yellow
-inline constexpr std::uint32_t kInfoBackground = 0xE0E0E0;
-inline constexpr std::uint32_t kInfoTitleText = 0x004000; // dark green
-inline constexpr std::uint32_t kInfoBetaText = 0x0000FF;  // red
+inline constexpr std::uint32_t kSelectedValueBoxBackground = 0xFFFFC0; // light yellow
+inline constexpr std::uint32_t kInfoBackground = 0xE0E0E0;             // light grey
+inline constexpr std::uint32_t kInfoTitleText = 0x004000;              // dark green
+inline constexpr std::uint32_t kInfoCallText = 0x000000;
+inline constexpr std::uint32_t kInfoBetaText = 0xFF0000; // red
 inline constexpr std::uint32_t kInfoBetaBackground = 0xFFFFFF;
-inline constexpr std::uint32_t kInfoAddressText = 0xFF0000; // blue
+inline constexpr std::uint32_t kInfoAddressText = 0x0000FF; // blue
 
 } // namespace vornak::window

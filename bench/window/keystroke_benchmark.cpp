@@ -72,7 +72,7 @@ void Run(vornak::window::Form1& form, QPlainTextEdit* box, int lines, int runs, 
     std::printf("%d lines in the box (%lld characters; filling the box once took %.1f ms):\n", lines,
                 static_cast<long long>(text.size()), fillMs);
 
-    Report("refresh (convert, parse, view, chart)", Measure(runs, [&] { form.Text8Change(); }), goal);
+    Report("refresh (convert, parse, view, chart)", Measure(runs, [&] { form.InputBoxChanged(); }), goal);
 
     // A real edit: a character typed at the end and taken away again, each a
     // keystroke with the box's own work included. Halved per keystroke.

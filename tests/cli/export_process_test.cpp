@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -52,38 +53,6 @@ TEST_F(ExportProcess, CsvHasHeaderAndOneRowPerLine)
                            ",2012-07-13T11:01:20Z,0,0,0,0,0,0,0,0,0,0.013,-61.1,-61.1,0,0,0,0,0,0\n");
 }
 
-TEST_F(ExportProcess, JsonLinesUseSnakeCaseKeysAndNullForEmptyCells)
-{
-    const std::string log = "x\n" + std::string(kReceivedTFrame) + "\nE12AB34Z0123456789ABCDEF0123456789ABC\n";
-    const ProcessResult run = Export({"--format", "jsonl", Write("beacon.txt", log).string()});
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    const std::string nulls =
-        "\"error_code_1\":null,\"error_code_2\":null,\"error_code_3\":null,\"time_in_safe_mode\":null,"
-        "\"main_bus_voltage\":null,\"status_1\":null,\"status_2\":null,\"status_3\":null,"
-        "\"batt_a_voltage\":null,\"batt_b_voltage\":null,\"batt_a_temp\":null,\"batt_b_temp\":null,"
-        "\"power_balance\":null,\"firmware_version\":null,\"crash_counter\":null,"
-        "\"rf_power_forward\":null,\"rf_power_reflect\":null,\"rx_signal_strength\":null}\n";
-    EXPECT_EQ(run.Out,
-              "{\"line\":1,\"kind\":\"other\",\"raw\":\"X\",\"time\":null," + nulls +
-                  "{\"line\":2,\"kind\":\"T\",\"raw\":\"T5A3B2C1W3UATTTWSNAEA5F00FZNZN5H6THMUSSSW65NTT\","
-                  "\"time\":\"2015-07-13T12:44:49Z\",\"error_code_1\":19,\"error_code_2\":42,\"error_code_3\":0,"
-                  "\"time_in_safe_mode\":313,\"main_bus_voltage\":3.4626,\"status_1\":165,\"status_2\":240,"
-                  "\"status_3\":15,\"batt_a_voltage\":2.4249,\"batt_b_voltage\":2.4242,"
-                  "\"batt_a_temp\":-1.132400000000004,\"batt_b_temp\":7.434400000000004,\"power_balance\":71,"
-                  "\"firmware_version\":2,\"crash_counter\":3,\"rf_power_forward\":51,\"rf_power_reflect\":22,"
-                  "\"rx_signal_strength\":89}\n"
-                  "{\"line\":3,\"kind\":\"E\",\"raw\":\"E12AB34Z0123456789ABCDEF0123456789ABC\",\"time\":\"12AB34Z\"," +
-                  nulls);
-}
-
-TEST_F(ExportProcess, JsonStaysValidUtf8ForBinaryInput)
-{
-    const ProcessResult run = Export({"--format", "jsonl"}, std::string("a\xff\"\x01\xC3\xA9", 6));
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    const std::string start = "{\"line\":1,\"kind\":\"other\",\"raw\":\"A\xEF\xBF\xBD\\\"\\u0001\xC3\xA9\",";
-    EXPECT_EQ(run.Out.substr(0, start.size()), start);
-}
-
 TEST_F(ExportProcess, FramesOnlyKeepsInputLineNumbers)
 {
     const ProcessResult run = Export({"--frames-only", "-"}, kMixedLog);
@@ -113,14 +82,37 @@ TEST_F(ExportProcess, FileThatCannotBeOpenedIsNamedWithReason)
     EXPECT_NE(folder.Err.find("Is a directory"), std::string::npos) << folder.Err;
 }
 
-TEST_F(ExportProcess, BadOptionsGiveUsageAndStatusTwo)
+TEST_F(ExportProcess, BadOptionGivesOneLineNamingItAndStatusTwo)
 {
-    const std::vector<std::vector<std::string>> cases{{"--format", "xml"}, {"--bogus"}, {"a.txt", "b.txt"}};
-    for (const auto& arguments : cases) {
-        const ProcessResult run = Export(arguments);
-        EXPECT_EQ(run.Status, 2) << testing::PrintToString(arguments);
-        EXPECT_NE(run.Err.find("Usage"), std::string::npos) << run.Err;
-        EXPECT_EQ(run.Out, "") << testing::PrintToString(arguments);
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Named; // what the line must name
+    };
+    const Case cases[] = {{{"--format", "xml"}, "--format"},
+                          {{"--format"}, "--format"},
+                          {{"--bogus"}, "--bogus"},
+                          {{"a.txt", "b.txt"}, "b.txt"}};
+    for (const Case& c : cases) {
+        const ProcessResult run = Export(c.Arguments);
+        const std::string what = testing::PrintToString(c.Arguments);
+        EXPECT_EQ(run.Status, 2) << what;
+        EXPECT_EQ(run.Out, "") << what;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_EQ(run.Err.rfind("vornak-export: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(c.Named), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("--help"), std::string::npos) << run.Err;
+        for (const char* internal : {"Error", "CLI::", "Usage", "--frames-only"})
+            EXPECT_EQ(run.Err.find(internal), std::string::npos) << internal << " in " << run.Err;
+    }
+}
+
+TEST_F(ExportProcess, FormatNameIsTakenInAnyCase)
+{
+    for (const char* name : {"CSV", "Csv", "JSONL", "JsonL"}) {
+        const ProcessResult run = Export({"--format", name, "-"}, "x\n");
+        EXPECT_EQ(run.Status, 0) << name << ": " << run.Err;
+        const bool json = name[0] == 'J';
+        EXPECT_EQ(run.Out.rfind(json ? "{\"line\":1," : "line,kind,", 0), 0u) << name;
     }
 }
 
@@ -146,6 +138,18 @@ TEST_F(ExportProcess, ClosedPipeEndsQuietly)
     EXPECT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     EXPECT_EQ(Read(folder_ / "err"), "");
+}
+
+TEST_F(ExportProcess, FullDiskEndsWithStatusOneAndAMessage)
+{
+    const auto log = Write("beacon.txt", std::string(kReceivedTFrame) + "\n");
+    const std::string command = "'" + std::string(VORNAK_EXPORT_PROGRAM) + "' '" + log.string() + "' > /dev/full 2> '" +
+                                (folder_ / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(Read(folder_ / "err"), "vornak-export: cannot write the output: " +
+                                         std::make_error_code(std::errc::no_space_on_device).message() + "\n");
 }
 
 } // namespace

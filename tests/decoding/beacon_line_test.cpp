@@ -63,6 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"E" + std::string(45, '0'), LineKind::Other},
                     KindCase{"E" + std::string(36, '0'), LineKind::EFrame},
                     KindCase{"T" + std::string(36, '0'), LineKind::Other},
+                    // lengths count characters: ß and é are two bytes each, one character
+                    KindCase{std::string(45, 'T') + "\xC3\x9F", LineKind::TFrame},
+                    KindCase{std::string(44, 'T') + "\xC3\xA9", LineKind::Other},
+                    KindCase{"E" + std::string(35, '0') + "\xE2\x82\xAC", LineKind::EFrame},
+                    KindCase{std::string(45, 'T') + "\xF0\x9F\x9B\xB0", LineKind::TFrame},
+                    // a byte that is not UTF-8 counts as one character, each of them
+                    KindCase{std::string(45, 'T') + "\xFF", LineKind::TFrame},
+                    KindCase{std::string(44, 'T') + "\xC3\x28", LineKind::TFrame},
+                    KindCase{std::string(44, 'T') + "\xE2\x82", LineKind::TFrame},
+                    KindCase{std::string(46, 'T') + "\x80", LineKind::Other},
                     KindCase{"", LineKind::Other}));
 
 TEST(BeaconLine, ReceivedFrameWithCallSignAndBlanksNormalisesToFortySixCharacters)
@@ -71,39 +81,6 @@ TEST(BeaconLine, ReceivedFrameWithCallSignAndBlanksNormalisesToFortySixCharacter
     EXPECT_EQ(line, samples::kNormalisedTFrame);
     EXPECT_EQ(KindOfLine(line), LineKind::TFrame);
     EXPECT_EQ(NormaliseLine(samples::kReceivedTFrame, false), samples::kNormalisedTFrame);
-}
-
-TEST(BeaconLine, DecodesEveryChannelOfSampleFrame)
-{
-    const TFrameValues frame = DecodeTFrame(samples::kNormalisedTFrame);
-    for (std::size_t i = 0; i < kChannelCount; ++i)
-        EXPECT_DOUBLE_EQ(frame.Values[i], samples::kTFrameValues[i]) << "channel " << i;
-    ASSERT_TRUE(frame.Instant);
-    EXPECT_EQ(IsoDateTimeText(*frame.Instant), "2015-07-13T12:44:49Z");
-}
-
-TEST(BeaconLine, ScaledValuesAreComputedInDoublePrecisionExactlyAsWritten)
-{
-    const TFrameValues frame = DecodeTFrame(samples::kNormalisedTFrame);
-    EXPECT_EQ(frame.Values[4], 0.0199 * 174);
-    EXPECT_EQ(frame.Values[9], 0.013 + 0.0176 * 137);
-    EXPECT_EQ(frame.Values[10], -61.1 + 0.7139 * 84);
-}
-
-TEST(BeaconLine, AllZeroFrameGivesOffsetsAndFirstBeaconSecond)
-{
-    const TFrameValues frame = DecodeTFrame(std::string(46, 'T'));
-    ASSERT_TRUE(frame.Instant);
-    EXPECT_EQ(IsoDateTimeText(*frame.Instant), "2012-07-13T11:01:20Z");
-    for (std::size_t i = 0; i < kChannelCount; ++i) {
-        const double expected = (i == 10 || i == 11) ? -61.1 : (i == 9 ? 0.013 : 0.0);
-        EXPECT_EQ(frame.Values[i], expected) << "channel " << i;
-    }
-}
-
-TEST(BeaconLine, EFrameTimeIsKeptAsReceived)
-{
-    EXPECT_EQ(EFrameTimeField(samples::kNormalisedEFrame), "12AB34Z");
 }
 
 } // namespace

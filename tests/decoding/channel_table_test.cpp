@@ -40,5 +40,28 @@ TEST(ChannelTable, DisplayClassesFollowTheChannel)
         EXPECT_EQ(Channels[i].Display, DisplayClass::Integer) << i;
 }
 
+TEST(ChannelTable, StatusFlagsAreCarriedByStatusOneToThreeInOrder)
+{
+    EXPECT_EQ(kStatusChannelCount, 3);
+    for (std::size_t i = 0; i < kChannelCount; ++i) {
+        const int expected = i == 5 ? 0 : i == 6 ? 1 : i == 7 ? 2 : -1;
+        EXPECT_EQ(StatusChannelNumber(i), expected) << "channel " << i;
+        EXPECT_EQ(CarriesStatusFlags(i), expected >= 0) << "channel " << i;
+    }
+    EXPECT_FALSE(CarriesStatusFlags(kChannelCount));
+}
+
+// The keys are part of the JSON Lines format: a renamed label must not move them.
+TEST(ChannelTable, JsonKeysAreFixed)
+{
+    const char* expected[kChannelCount] = {
+        "error_code_1",   "error_code_2",   "error_code_3",  "time_in_safe_mode", "main_bus_voltage",
+        "status_1",       "status_2",       "status_3",      "batt_a_voltage",    "batt_b_voltage",
+        "batt_a_temp",    "batt_b_temp",    "power_balance", "firmware_version",  "crash_counter",
+        "rf_power_forward", "rf_power_reflect", "rx_signal_strength"};
+    for (std::size_t i = 0; i < kChannelCount; ++i)
+        EXPECT_EQ(Channels[i].Key, expected[i]) << "channel " << i;
+}
+
 } // namespace
 } // namespace vornak

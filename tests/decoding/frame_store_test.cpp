@@ -40,40 +40,12 @@ TEST(FrameStore, NewLoadClearsEveryRecordOfTheLastOne)
     FrameStore store;
     store.BeginLoad();
     for (int i = 0; i < 3; ++i)
-        StoreBeaconLine(samples::kNormalisedTFrame, *store.AddLine());
+        DecodeLineInto(samples::kNormalisedTFrame, false, false, *store.AddLine());
     store.BeginLoad();
     store.AddLine();
     EXPECT_EQ(store.FrameCount(), 1);
     EXPECT_EQ(store.Frames(1), FrameRecord{});
     EXPECT_EQ(store.Frames(3), FrameRecord{});
-}
-
-TEST(StoreBeaconLine, TFrameWritesRawTimeInstantAndValues)
-{
-    FrameRecord record;
-    StoreBeaconLine(samples::kNormalisedTFrame, record);
-    EXPECT_EQ(record.Raw, samples::kNormalisedTFrame);
-    EXPECT_EQ(record.Time, "2015-07-13 12:44:49");
-    ASSERT_TRUE(record.Instant);
-    EXPECT_DOUBLE_EQ(record.Values[4], 0.0199 * 174);
-}
-
-TEST(StoreBeaconLine, EFrameWritesRawAndUndecodedTimeOnly)
-{
-    FrameRecord record;
-    StoreBeaconLine(samples::kNormalisedEFrame, record);
-    EXPECT_EQ(record.Raw, samples::kNormalisedEFrame);
-    EXPECT_EQ(record.Time, "12AB34Z");
-    EXPECT_FALSE(record.Instant);
-    EXPECT_EQ(record.Values, (std::array<double, kChannelCount>{}));
-}
-
-TEST(StoreBeaconLine, OtherLineWritesNothing)
-{
-    FrameRecord record;
-    StoreBeaconLine("HELLO", record);
-    StoreBeaconLine(std::string(45, 'T'), record);
-    EXPECT_EQ(record, FrameRecord{});
 }
 
 } // namespace

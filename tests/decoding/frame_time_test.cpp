@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -16,9 +15,8 @@ TEST(FrameTime, BeaconRangeInUtc)
     const auto first = UnixSecondsToDate(TimeEpochHigh + 0);
     const auto last = UnixSecondsToDate(TimeEpochHigh + 0xFFFFFFF);
     ASSERT_TRUE(first && last);
-    EXPECT_EQ(DateTimeText(*first), "2012-07-13 11:01:20");
-    EXPECT_EQ(DateTimeText(*last), "2021-01-14 08:25:35");
     EXPECT_EQ(IsoDateTimeText(*first), "2012-07-13T11:01:20Z");
+    EXPECT_EQ(IsoDateTimeText(*last), "2021-01-14T08:25:35Z");
 }
 
 TEST(FrameTime, MachineTimeZoneNeverShiftsTheTime)
@@ -28,7 +26,7 @@ TEST(FrameTime, MachineTimeZoneNeverShiftsTheTime)
     for (const char* zone : {"America/New_York", "Asia/Kolkata", "Pacific/Kiritimati", "UTC"}) {
         ::setenv("TZ", zone, 1);
         ::tzset();
-        EXPECT_EQ(DateTimeText(*UnixSecondsToDate(TimeEpochHigh)), "2012-07-13 11:01:20") << zone;
+        EXPECT_EQ(IsoDateTimeText(*UnixSecondsToDate(TimeEpochHigh)), "2012-07-13T11:01:20Z") << zone;
     }
     if (old)
         ::setenv("TZ", saved.c_str(), 1);
@@ -44,18 +42,6 @@ TEST(FrameTime, ArithmeticFailureGivesNoDate)
     EXPECT_FALSE(UnixSecondsToDate(1e300));
     ASSERT_TRUE(UnixSecondsToDate(0));
     EXPECT_EQ(IsoDateTimeText(*UnixSecondsToDate(0)), "1970-01-01T00:00:00Z");
-}
-
-TEST(FrameTime, UserLocaleFormatsShortDateAndTimeWithSeconds)
-{
-    const std::string saved = std::setlocale(LC_TIME, nullptr);
-    if (std::setlocale(LC_TIME, "de_DE.UTF-8") == nullptr && std::setlocale(LC_TIME, "en_US.UTF-8") == nullptr)
-        GTEST_SKIP() << "no user locale installed on this machine";
-    const std::string text = DateTimeText(*UnixSecondsToDate(TimeEpochHigh));
-    std::setlocale(LC_TIME, saved.c_str());
-    EXPECT_NE(text, "2012-07-13 11:01:20");
-    EXPECT_NE(text.find("11:01:20"), std::string::npos) << text;
-    EXPECT_NE(text.find("12"), std::string::npos) << text;
 }
 
 } // namespace

@@ -1,8 +1,16 @@
 #!/bin/sh
 # Starts vornak-decoder under Xvfb, finds its window by its exact caption and
-# ends it with Ctrl+Q, the shortcut of File / Exit. Passes when the program
-# leaves on its own with status 0.
+# ends it from the keyboard through the menu: Alt+F opens File, X is Exit.
+# Passes when the program leaves on its own with status 0; fails when the
+# tools it needs are missing.
 set -eu
+
+for tool in xvfb-run xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "FAIL: $tool not found; install xvfb and xdotool (scripts/setup.sh does)" >&2
+        exit 1
+    fi
+done
 
 caption='Vornak-1 CW Telemetry Decoder (QF2HV)'
 
@@ -30,7 +38,10 @@ fi
 echo "found window $window: $name"
 
 xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers ctrl+q
+sleep 0.5
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key x
 
 # File / Exit ends the program at once; allow a slow machine ten seconds.
 for _ in $(seq 1 100); do
@@ -45,5 +56,5 @@ for _ in $(seq 1 100); do
     fi
     sleep 0.1
 done
-echo "FAIL: the program was still running 10 s after Ctrl+Q" >&2
+echo "FAIL: the program was still running 10 s after File / Exit from the keyboard" >&2
 exit 1

@@ -23,9 +23,12 @@ using hostile::SnapshotOf;
 
 constexpr std::uintmax_t kMiB = 1 << 20;
 // Chunk buffer, one overlong line kept and its normalised copy, the store:
-// a few MiB. The bound leaves room for allocator slack, yet lies far below
-// any of the inputs here, so holding one whole would show.
-constexpr long kPeakBoundKib = 64 * 1024;
+// a few MiB. The bound leaves room for allocator slack and the program
+// itself, yet the inputs here are three times larger, so holding one whole
+// would show. Larger inputs would prove no more and only take time.
+constexpr long kPeakBoundKib = 16 * 1024;
+constexpr std::uintmax_t kBigLogBytes = 48 * kMiB;
+constexpr int kBigLineMiB = 48;
 
 // Writes `block` again and again until the file holds at least `bytes`;
 // returns how many blocks it took.
@@ -73,10 +76,10 @@ LoadOutcome Load(const fs::path& log)
 
 using BigInput = testing_files::TempFolder;
 
-TEST_F(BigInput, LogOf200MegabytesReadsInFlatMemoryAndStaysUnchanged)
+TEST_F(BigInput, LogThreeTimesTheMemoryBoundReadsInFlatMemoryAndStaysUnchanged)
 {
     const auto log = folder_ / "beacon.txt";
-    const std::uintmax_t blocks = WriteRepeated(log, kBlock, 200 * kMiB);
+    const std::uintmax_t blocks = WriteRepeated(log, kBlock, kBigLogBytes);
     auto before = SnapshotOf(folder_);
 
     LoadOutcome outcome{};
@@ -94,7 +97,7 @@ TEST_F(BigInput, LogOf200MegabytesReadsInFlatMemoryAndStaysUnchanged)
     EXPECT_EQ(after, before) << "the log changed, or something besides its companion was written";
 }
 
-TEST_F(BigInput, LogOfOne100MegabyteLineIsCutAndNeverTakenForAFrame)
+TEST_F(BigInput, LogOfOneHugeLineIsCutAndNeverTakenForAFrame)
 {
     // A frame followed by blanks would normalise to a frame if the cut were forgotten.
     const auto log = folder_ / "beacon.txt";
@@ -106,7 +109,7 @@ TEST_F(BigInput, LogOfOne100MegabyteLineIsCutAndNeverTakenForAFrame)
     const std::string blanks(kMiB, ' ');
     {
         std::FILE* file = std::fopen(log.c_str(), "ab");
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < kBigLineMiB; ++i)
             std::fwrite(blanks.data(), 1, blanks.size(), file);
         std::fclose(file);
     }
@@ -134,8 +137,8 @@ TEST(BigPastedText, HundredThousandLinesKeepTheFirstHundredAndCountAll)
     }
     FrameStore store;
     const PasteSummary summary = ParsePastedText(store, text);
-    // The text ends in a break, which opens one more, empty line.
-    EXPECT_EQ(summary.TotalLines, 100001u);
+    // The text ends in a break, whose empty last line the notice does not count.
+    EXPECT_EQ(summary.TotalLines, 100000u);
     EXPECT_EQ(store.FrameCount(), kFrameCapacity);
     EXPECT_EQ(store.Frames(99).Raw, "NOISE99");
     EXPECT_EQ(store.Frames(100).Raw, samples::kNormalisedTFrame);
@@ -149,7 +152,8 @@ TEST(BigPastedText, OverlongPastedLineIsCutAndNeverTakenForAFrame)
     const PasteSummary summary = ParsePastedText(store, text);
     EXPECT_EQ(summary.TotalLines, 2u);
     EXPECT_FALSE(store.Frames(1).Instant.has_value());
-    EXPECT_EQ(store.Frames(1).Time, "");
+    EXPECT_EQ(store.Frames(1).Kind, LineKind::Other);
+    EXPECT_TRUE(store.Frames(1).Cut);
     EXPECT_EQ(store.Frames(2).Raw, "NEXT");
 }
 
@@ -163,11 +167,11 @@ protected:
     }
 };
 
-TEST_F(BigExport, LogOf200MegabytesStreamsInFlatMemory)
+TEST_F(BigExport, LogThreeTimesTheMemoryBoundStreamsInFlatMemory)
 {
     fs::create_directories(folder_ / "logs");
     const auto log = folder_ / "logs" / "beacon.txt";
-    const std::uintmax_t blocks = WriteRepeated(log, kBlock, 200 * kMiB);
+    const std::uintmax_t blocks = WriteRepeated(log, kBlock, kBigLogBytes);
     const auto before = SnapshotOf(folder_ / "logs");
 
     const child_process::ChildRun run = Export({"--frames-only", log.string()});
@@ -183,10 +187,10 @@ TEST_F(BigExport, LogOf200MegabytesStreamsInFlatMemory)
     EXPECT_EQ(SnapshotOf(folder_ / "logs"), before);
 }
 
-TEST_F(BigExport, SingleLineOf100MegabytesIsCutAndTheUserTold)
+TEST_F(BigExport, SingleHugeLineIsCutAndTheUserTold)
 {
     const auto log = folder_ / "beacon.txt";
-    WriteRepeated(log, std::string(samples::kReceivedTFrame) + " ", 100 * kMiB);
+    WriteRepeated(log, std::string(samples::kReceivedTFrame) + " ", kBigLineMiB * kMiB);
 
     const child_process::ChildRun run = Export({"--format", "jsonl", log.string()});
 

@@ -36,27 +36,6 @@ protected:
     }
 };
 
-TEST_F(ExportHostile, FolderGivenAsLogFailsWithItsName)
-{
-    fs::create_directories(folder_ / "logs.d");
-    const std::string name = (folder_ / "logs.d").string();
-    const Run run = Export({name});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "vornak-export: cannot open '" + name + "': " +
-                           std::make_error_code(std::errc::is_a_directory).message() + "\n");
-    EXPECT_EQ(run.Out, "");
-}
-
-TEST_F(ExportHostile, VanishedLogFailsWithItsName)
-{
-    const auto log = Write("beacon.txt", "x\n");
-    fs::remove(log);
-    const Run run = Export({log.string()});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "vornak-export: cannot open '" + log.string() + "': " +
-                           std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
-}
-
 // Each byte value 0-255 four times over, plus NULs, broken UTF-8 and Latin-1.
 std::string HostileLog()
 {
@@ -107,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OptionsCase{"Plain", {"--format", "jsonl"}},
                     OptionsCase{"FramesOnly", {"--format", "jsonl", "--frames-only"}},
                     OptionsCase{"CutAtCallSign", {"--format", "jsonl", "--cut-at-callsign"}}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& named) { return named.param.Name; });
 
 TEST_F(ExportHostile, NulBytesSurviveIntoJsonAsEscapes)
 {

@@ -89,7 +89,7 @@ TEST_P(HostileLogBytes, PastedTextCountsEveryLineAndDropsEveryBlank)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, HostileLogBytes, testing::ValuesIn(kHostileBytes),
-                         [](const auto& info) { return info.param.Name; });
+                         [](const auto& named) { return named.param.Name; });
 
 } // namespace
 } // namespace vornak

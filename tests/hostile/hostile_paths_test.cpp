@@ -5,6 +5,7 @@
 #include "input/log_file.h"
 #include "support/sample_frames.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -36,83 +37,121 @@ protected:
     FrameStore store_;
 };
 
-TEST_F(HostilePaths, FolderChosenAsLogIsReportedAndWritesNothing)
+// What a load in a child process saw; the child is unprivileged when the
+// tests run as root, so permission bits count there too.
+struct ChildLoad {
+    LogReadOutcome Read;
+    int ReadError;
+    CompanionOutcome Companion;
+    int CompanionError;
+    int FrameCount;
+    bool FirstRecordIsTheFrame;
+};
+
+// Loads `earlier` and then `log` in a child process, as the window would.
+ChildLoad LoadAsUser(const fs::path& earlier, const fs::path& log)
 {
-    fs::create_directories(folder_ / "beacon.d");
+    ChildLoad seen{};
+    const bool ran = child_process::RunUnprivileged(
+        [&] {
+            FrameStore store;
+            LoadLogFile(store, earlier);
+            const LogLoadResult result = LoadLogFile(store, log);
+            return ChildLoad{result.Read,       result.ReadError.value(), result.Companion,
+                             result.CompanionError.value(), store.FrameCount(),
+                             store.Frames(1).Raw == samples::kNormalisedTFrame};
+        },
+        seen);
+    EXPECT_TRUE(ran);
+    return seen;
+}
+
+struct UnopenableCase {
+    const char* Name;
+    std::errc Reason;
+};
+
+class LogThatCannotBeOpened : public testing_files::ParamTempFolder<UnopenableCase> {
+protected:
+    // Makes the case's log and returns its path.
+    fs::path Prepare()
+    {
+        const std::string name = GetParam().Name;
+        if (name == "Folder") {
+            fs::create_directories(folder_ / "beacon.d");
+            return folder_ / "beacon.d";
+        }
+        if (name == "Vanished") {
+            const auto log = Write("beacon.txt", kLog);
+            fs::remove(log);
+            return log;
+        }
+        if (name == "FolderVanished")
+            return folder_ / "gone" / "beacon.txt";
+        const auto log = Write("beacon.txt", kLog); // Unreadable
+        fs::permissions(log, fs::perms::none);
+        return log;
+    }
+};
+
+// Nothing is written, not even the companion, and the store keeps what the
+// load before left in it.
+TEST_P(LogThatCannotBeOpened, IsReportedWithTheReasonAndWritesNothing)
+{
+    const fs::path earlier = Write("earlier/earlier.txt", kLog);
+    const fs::path log = Prepare();
     const auto before = SnapshotOf(folder_);
-    const LogLoadResult result = LoadLogFile(store_, folder_ / "beacon.d");
-    EXPECT_EQ(result.Read, LogReadOutcome::CannotOpen);
-    EXPECT_EQ(result.ReadError, std::errc::is_a_directory);
-    EXPECT_EQ(result.Companion, CompanionOutcome::NotAttempted);
-    EXPECT_EQ(SnapshotOf(folder_), before);
+    const ChildLoad seen = LoadAsUser(earlier, log);
+    EXPECT_EQ(seen.Read, LogReadOutcome::CannotOpen);
+    EXPECT_EQ(seen.ReadError, static_cast<int>(GetParam().Reason));
+    EXPECT_EQ(seen.Companion, CompanionOutcome::NotAttempted);
+    EXPECT_EQ(seen.FrameCount, 1);
+    EXPECT_TRUE(seen.FirstRecordIsTheFrame);
+    auto after = SnapshotOf(folder_);
+    after.erase("earlier/earlier.info"); // the earlier load's companion, if it could write one
+    EXPECT_EQ(after, before);
 }
 
-TEST_F(HostilePaths, LogThatVanishedAfterChoosingIsReportedAndWritesNothing)
+INSTANTIATE_TEST_SUITE_P(Logs, LogThatCannotBeOpened,
+                         testing::Values(UnopenableCase{"Folder", std::errc::is_a_directory},
+                                         UnopenableCase{"Vanished", std::errc::no_such_file_or_directory},
+                                         UnopenableCase{"FolderVanished", std::errc::no_such_file_or_directory},
+                                         UnopenableCase{"Unreadable", std::errc::permission_denied}),
+                         [](const auto& named) { return std::string(named.param.Name); });
+
+struct UnwritableCase {
+    const char* Name;
+    std::errc Reason;
+};
+
+class CompanionThatCannotBeWritten : public testing_files::ParamTempFolder<UnwritableCase> {};
+
+// The log is read all the same; nothing in its folder changes.
+TEST_P(CompanionThatCannotBeWritten, IsReportedAndTheLogStillReads)
 {
-    const auto log = Write("beacon.txt", kLog);
-    fs::remove(log);
-    const auto before = SnapshotOf(folder_);
-    const LogLoadResult result = LoadLogFile(store_, log);
-    EXPECT_EQ(result.Read, LogReadOutcome::CannotOpen);
-    EXPECT_EQ(result.ReadError, std::errc::no_such_file_or_directory);
-    EXPECT_FALSE(result.ReadError.message().empty());
-    EXPECT_EQ(result.Companion, CompanionOutcome::NotAttempted);
-    EXPECT_FALSE(fs::exists(result.CompanionPath));
-    EXPECT_EQ(SnapshotOf(folder_), before);
+    const auto log = Write("logs/beacon.txt", kLog);
+    const fs::path logs = folder_ / "logs";
+    if (std::string(GetParam().Name) == "FolderInItsPlace")
+        fs::create_directories(logs / "beacon.info");
+    else // ReadOnlyFolder
+        fs::permissions(logs, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const auto before = SnapshotOf(logs);
+
+    const ChildLoad seen = LoadAsUser(log, log);
+    fs::permissions(logs, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(seen.Read, LogReadOutcome::Read);
+    EXPECT_EQ(seen.Companion, CompanionOutcome::CannotWrite);
+    EXPECT_EQ(seen.CompanionError, static_cast<int>(GetParam().Reason));
+    EXPECT_EQ(seen.FrameCount, 1);
+    EXPECT_TRUE(seen.FirstRecordIsTheFrame);
+    EXPECT_EQ(SnapshotOf(logs), before);
 }
 
-TEST_F(HostilePaths, LogWhoseFolderVanishedIsReported)
-{
-    const LogLoadResult result = LoadLogFile(store_, folder_ / "gone" / "beacon.txt");
-    EXPECT_EQ(result.Read, LogReadOutcome::CannotOpen);
-    EXPECT_EQ(result.Companion, CompanionOutcome::NotAttempted);
-    EXPECT_TRUE(fs::is_empty(folder_));
-}
-
-TEST_F(HostilePaths, FolderInTheCompanionsPlaceIsReportedAndTheLogStillReads)
-{
-    const auto log = Write("beacon.txt", kLog);
-    fs::create_directories(folder_ / "beacon.info");
-    const auto before = SnapshotOf(folder_);
-    const LogLoadResult result = LoadLogFile(store_, log);
-    EXPECT_EQ(result.Read, LogReadOutcome::Read);
-    EXPECT_EQ(result.Companion, CompanionOutcome::CannotWrite);
-    EXPECT_EQ(result.CompanionError, std::errc::is_a_directory);
-    EXPECT_EQ(result.CompanionPath, folder_ / "beacon.info");
-    EXPECT_EQ(store_.FrameCount(), 1);
-    EXPECT_EQ(store_.Frames(1).Raw, samples::kNormalisedTFrame);
-    EXPECT_EQ(SnapshotOf(folder_), before);
-}
-
-TEST_F(HostilePaths, ReadOnlyFolderStopsOnlyTheCompanion)
-{
-    // Permission bits do not stop root; the folder-in-the-way test above covers that case.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which writes into read-only folders anyway";
-    const auto log = Write("ro/beacon.txt", kLog);
-    fs::permissions(folder_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-    const auto before = SnapshotOf(folder_);
-    const LogLoadResult result = LoadLogFile(store_, log);
-    fs::permissions(folder_ / "ro", fs::perms::owner_all);
-    EXPECT_EQ(result.Read, LogReadOutcome::Read);
-    EXPECT_EQ(result.Companion, CompanionOutcome::CannotWrite);
-    EXPECT_EQ(result.CompanionError, std::errc::permission_denied);
-    EXPECT_EQ(store_.FrameCount(), 1);
-    EXPECT_EQ(SnapshotOf(folder_), before);
-}
-
-TEST_F(HostilePaths, UnreadableLogIsReportedAndWritesNoCompanion)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which reads any file whatever its permissions";
-    const auto log = Write("beacon.txt", kLog);
-    fs::permissions(log, fs::perms::none);
-    const LogLoadResult result = LoadLogFile(store_, log);
-    fs::permissions(log, fs::perms::owner_all);
-    EXPECT_EQ(result.Read, LogReadOutcome::CannotOpen);
-    EXPECT_EQ(result.ReadError, std::errc::permission_denied);
-    EXPECT_FALSE(fs::exists(folder_ / "beacon.info"));
-}
+INSTANTIATE_TEST_SUITE_P(Folders, CompanionThatCannotBeWritten,
+                         testing::Values(UnwritableCase{"FolderInItsPlace", std::errc::is_a_directory},
+                                         UnwritableCase{"ReadOnlyFolder", std::errc::permission_denied}),
+                         [](const auto& named) { return std::string(named.param.Name); });
 
 TEST_F(HostilePaths, ReadThatFailsPartWayIsReportedWithItsReason)
 {
@@ -266,7 +305,7 @@ TEST_F(LogNamedLikeCompanion, HardLinkToAFileElsewhereInCompanionsPlaceIsNotWrit
 INSTANTIATE_TEST_SUITE_P(Links, CompanionLinkOutOfFolder,
                          testing::Values(OutsideLinkCase{"ToAnExistingFile", true},
                                          OutsideLinkCase{"Dangling", false}),
-                         [](const auto& info) { return info.param.Name; });
+                         [](const auto& named) { return named.param.Name; });
 
 } // namespace
 } // namespace vornak

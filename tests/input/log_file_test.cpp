@@ -50,7 +50,7 @@ TEST_F(LoadLogFileTest, NonFrameLinesUseRecordNumbersAndStayEmpty)
     EXPECT_EQ(store_.Frames(1), FrameRecord{});
     EXPECT_EQ(store_.Frames(2).Raw, kNormalisedTFrame);
     EXPECT_EQ(store_.Frames(3), FrameRecord{});
-    EXPECT_EQ(store_.Frames(4).Time, "12AB34Z");
+    EXPECT_EQ(store_.Frames(4).ReceivedTime, "12AB34Z");
 }
 
 TEST_F(LoadLogFileTest, LoadClearsRecordsOfThePreviousLoad)
@@ -79,57 +79,6 @@ TEST_F(LoadLogFileTest, OpeningTwiceRewritesTheSameCompanion)
     EXPECT_EQ(Read(folder_ / "beacon.info"), CompanionFileText());
 }
 
-TEST_F(LoadLogFileTest, LogNamedLikeItsCompanionIsNeverOverwritten)
-{
-    const std::string text = std::string(kReceivedTFrame) + "\r\n";
-    const auto log = Write("beacon.info", text);
-    const LogLoadResult result = LoadLogFile(store_, log);
-    EXPECT_EQ(result.Companion, CompanionOutcome::SameAsLog);
-    EXPECT_EQ(Read(log), text);
-    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
-}
-
-TEST_F(LoadLogFileTest, DotInFolderNameDoesNotCutThePath)
-{
-    const auto log = Write("v1.0/pass.2013.txt", std::string(kReceivedTFrame));
-    const LogLoadResult result = LoadLogFile(store_, log);
-    EXPECT_EQ(result.CompanionPath, folder_ / "v1.0" / "pass.info");
-    EXPECT_EQ(Read(folder_ / "v1.0" / "pass.info"), CompanionFileText());
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "v1.info"));
-}
-
-TEST_F(LoadLogFileTest, CompanionThatCannotBeWrittenDoesNotStopTheLoad)
-{
-    // A folder in the companion's place cannot be written even by root.
-    std::filesystem::create_directory(folder_ / "beacon.info");
-    const LogLoadResult result = LoadLogFile(store_, Write("beacon.txt", std::string(kReceivedTFrame)));
-    EXPECT_EQ(result.Companion, CompanionOutcome::CannotWrite);
-    EXPECT_EQ(result.CompanionError, std::errc::is_a_directory);
-    EXPECT_EQ(result.Read, LogReadOutcome::Read);
-    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
-}
-
-TEST_F(LoadLogFileTest, MissingLogOrFolderIsReportedAndWritesNoCompanion)
-{
-    ParsePastedText(store_, std::string(kReceivedTFrame));
-    struct Case {
-        std::filesystem::path Path;
-        std::errc Reason;
-    };
-    std::filesystem::create_directory(folder_ / "logs.d");
-    for (const Case& c : {Case{folder_ / "gone.txt", std::errc::no_such_file_or_directory},
-                          Case{folder_ / "logs.d", std::errc::is_a_directory}}) {
-        const LogLoadResult result = LoadLogFile(store_, c.Path);
-        EXPECT_EQ(result.Read, LogReadOutcome::CannotOpen) << c.Path;
-        EXPECT_EQ(result.ReadError, c.Reason) << c.Path;
-        EXPECT_EQ(result.Companion, CompanionOutcome::NotAttempted);
-    }
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "gone.info"));
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "logs.info"));
-    // the store is left as it was
-    EXPECT_EQ(store_.Frames(1).Raw, kNormalisedTFrame);
-}
-
 TEST_F(LoadLogFileTest, LongLogKeepsFirstHundredAndCountsEveryLine)
 {
     std::string text;
@@ -139,6 +88,60 @@ TEST_F(LoadLogFileTest, LongLogKeepsFirstHundredAndCountsEveryLine)
     EXPECT_EQ(result.TotalLines, 1000u);
     EXPECT_EQ(store_.FrameCount(), 100);
     EXPECT_EQ(store_.Frames(100).Raw, kNormalisedTFrame);
+}
+
+TEST_F(LoadLogFileTest, HeadLoadStopsAfterTheStoreIsFullAndSaysMoreFollow)
+{
+    struct Case {
+        std::string Tail; // after 100 frames and a line break
+        bool More;
+    };
+    std::string hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += std::string(kReceivedTFrame) + "\n";
+    for (const Case& c : {Case{"", false}, Case{"\n\n", false}, Case{"x", true}, Case{"\n\nx\ny\n", true}}) {
+        const LogLoadResult result = LoadLogHead(store_, Write("head.txt", hundred + c.Tail));
+        EXPECT_EQ(result.Read, LogReadOutcome::Read);
+        EXPECT_EQ(result.Companion, CompanionOutcome::Written);
+        EXPECT_EQ(result.MoreLinesFollow, c.More) << testing::PrintToString(c.Tail);
+        EXPECT_EQ(result.TotalLines, 100u);
+        EXPECT_EQ(store_.FrameCount(), 100);
+        EXPECT_EQ(store_.Frames(100).Raw, kNormalisedTFrame);
+    }
+}
+
+TEST_F(LoadLogFileTest, HeadLoadOfAShortLogIsTheWholeLoad)
+{
+    const auto log = Write("short.txt", "noise\n" + std::string(kReceivedTFrame) + "\n");
+    const LogLoadResult head = LoadLogHead(store_, log);
+    FrameStore whole;
+    const LogLoadResult full = LoadLogFile(whole, log);
+    EXPECT_FALSE(head.MoreLinesFollow);
+    EXPECT_EQ(head.TotalLines, full.TotalLines);
+    EXPECT_EQ(store_.Frames(2), whole.Frames(2));
+}
+
+TEST_F(LoadLogFileTest, CountMatchesTheWholeLoadsNotice)
+{
+    for (const std::string tail : {"", "\n", "\n\n\n", "x\n\ny"}) {
+        std::string text;
+        for (int i = 0; i < 120; ++i)
+            text += "line\r\n";
+        text += tail;
+        const auto log = Write("count.txt", text);
+        const LogLineCount count = CountLogLines(log, {});
+        EXPECT_FALSE(count.Error);
+        EXPECT_EQ(count.TotalLines, LoadLogFile(store_, log).TotalLines) << testing::PrintToString(tail);
+    }
+}
+
+TEST_F(LoadLogFileTest, CountStopsWhenAskedAndSaysSo)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    const LogLineCount count = CountLogLines(Write("count.txt", std::string(1000, '\n')), stop.get_token());
+    EXPECT_EQ(count.Error, std::errc::operation_canceled);
+    EXPECT_EQ(CountLogLines(folder_ / "gone.txt", {}).Error, std::errc::no_such_file_or_directory);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ private slots:
         // The heard lines are decoded like pasted ones...
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#2 / 6"));
         QCOMPARE(form.Store().FrameCount(), 6);
-        QVERIFY(!form.Store().Frames(4).Time.empty());
+        QCOMPARE(form.Store().Frames(4).Kind, vornak::LineKind::TFrame);
         // ...while the record, the caret and the view stay where the user left them.
         QCOMPARE(probe.HScroll1()->value(), 2);
         QCOMPARE(probe.Label4()->text(), shownRaw);
@@ -235,7 +235,7 @@ private slots:
         form.AppendInputLines({line});
         const vornak::FrameRecord& record = form.Store().Frames(1);
         QCOMPARE(QString::fromStdString(record.Raw), raw);
-        QCOMPARE(!record.Time.empty(), frame);
+        QCOMPARE(record.Kind != vornak::LineKind::Other, frame);
     }
 
 private:

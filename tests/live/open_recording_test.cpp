@@ -37,7 +37,7 @@ bool WriteWav(const QString& path, const std::vector<float>& samples, int rate)
 
 QString Chosen(Form1& form, const QString& path)
 {
-    form.SetRecordingPathChooser([path](QWidget*) { return path; });
+    form.SetRecordingPathChooser([path](QWidget*, const QString&) { return path; });
     return path;
 }
 

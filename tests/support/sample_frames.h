@@ -12,11 +12,9 @@ inline constexpr std::string_view kReceivedTFrame =
     "QZ9K/B T5A3B2C1 W3 UA TT TWSN AE A5 F0 0F ZN ZN 5H 6T HM U S SS W6 5N TT";
 inline constexpr std::string_view kNormalisedTFrame = "T5A3B2C1W3UATTTWSNAEA5F00FZNZN5H6THMUSSSW65NTT";
 
-// Its eighteen engineering values, in channel order.
+// Its eighteen engineering values, in channel order, worked out by hand.
 inline constexpr double kTFrameValues[18] = {
-    0x13, 0x2A, 0x00, 0x0139, 0.0199 * 0xAE, 0xA5, 0xF0, 0x0F, 0.0177 * 0x89,
-    0.013 + 0.0176 * 0x89, -61.1 + 0.7139 * 0x54, -61.1 + 0.7139 * 0x60,
-    0x47, 0x2, 0x3, 0x33, 0x16, 0x59,
+    19, 42, 0, 313, 3.4626, 165, 240, 15, 2.4249, 2.4242, -1.1324, 7.4344, 71, 2, 3, 51, 22, 89,
 };
 
 // A short frame: 37 characters, E and a 7-character time field kept as received.

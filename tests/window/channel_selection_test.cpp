@@ -17,7 +17,7 @@ private slots:
         QTest::newRow("error code 1, own values") << 0 << "Error Code 1" << QList<double>{1, 2, 3};
         QTest::newRow("error code 2 has a unit") << 1 << "Error Code 2 [V]" << QList<double>{0, 0, 0};
         QTest::newRow("main bus voltage")
-            << 4 << "Main Bus Voltage [V]" << QList<double>{174 * 0.0199, 180 * 0.0199, 154 * 0.0199};
+            << 4 << "Main Bus Voltage [V]" << QList<double>{3.4626, 3.582, 3.0646};
         QTest::newRow("status 1") << 5 << "Status 1" << QList<double>{0xA5, 0x0F, 0};
         QTest::newRow("power balance, no unit") << 12 << "Power Balance" << QList<double>{0, 2, 3};
         QTest::newRow("rx signal strength") << 17 << "RX signal strength [dBm]" << QList<double>{0, 153, 138};
@@ -42,8 +42,6 @@ private slots:
         QCOMPARE(drawn.size(), values.size());
         for (qsizetype r = 0; r < drawn.size(); ++r)
             QVERIFY2(qAbs(drawn[r] - values[r]) < 1e-9, qPrintable(QString::number(drawn[r])));
-        for (int row = 1; row <= 3; ++row)
-            QCOMPARE(probe.Chart()->RowLabel(row), QString::number(row));
     }
 
     void onlyOneOptionButtonIsOn()
@@ -74,7 +72,7 @@ private slots:
         probe.Option1(4)->click();
         QCOMPARE(probe.Frame1()->title(), QStringLiteral("Main Bus Voltage [V]"));
         QCOMPARE(probe.HighlightedValueBoxes(), QList<int>{4});
-        QCOMPARE(probe.Chart()->RowCount(), 0);
+        QCOMPARE(probe.Chart()->RecordCount(), 0);
         QVERIFY(probe.Chart()->DrawnPoints().isEmpty());
     }
 
@@ -88,19 +86,6 @@ private slots:
         probe.Text8()->blockSignals(false);
         probe.Option1(6)->click();
         QCOMPARE(probe.Text1(0)->text(), QStringLiteral("1"));
-    }
-
-    void chartCarriesItsToolTipAndNamesAMarkersRecordAndValue()
-    {
-        Form1 form;
-        Form1Probe probe(form);
-        probe.Paste(sample::kThreeFrames);
-        probe.Option1(4)->click();
-        QCOMPARE(probe.Chart()->toolTip(), QStringLiteral("graphical value"));
-        const QPointF second = probe.Chart()->DrawnPoints().at(1);
-        QCOMPARE(probe.Chart()->MarkerText(second), QStringLiteral("Record 2: 3.582 V"));
-        probe.Option1(12)->click();
-        QCOMPARE(probe.Chart()->MarkerText(probe.Chart()->DrawnPoints().at(2)), QStringLiteral("Record 3: 3"));
     }
 };
 

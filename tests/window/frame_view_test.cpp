@@ -70,16 +70,39 @@ private slots:
         QCOMPARE(probe.Text1(0)->text(), QStringLiteral("2"));
     }
 
-    void aLineThatIsNoFrameShowsItsRawTextAndNoValues()
+    // Only a T frame carries readings: zeros for any other record would read
+    // as a measurement.
+    void aRecordWithoutATFrameShowsNoValuesAndNoFlags_data()
     {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("other text") << "qz9k/b hello world" << "HELLOWORLD" << "";
+        QTest::newRow("46 characters opened by E") << "E" + QString(45, QLatin1Char('T')) << "E" + QString(45, QLatin1Char('T')) << "";
+        QTest::newRow("E frame, 37 characters") << "QZ9K/B E5A3B2F 123456789012345678901234567890"
+                                                << "E5A3B2F123456789012345678901234567890" << "5A3B2F1";
+        QTest::newRow("empty line") << "" << "" << "";
+    }
+    void aRecordWithoutATFrameShowsNoValuesAndNoFlags()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, raw);
+        QFETCH(QString, time);
         Form1 form;
         Form1Probe probe(form);
-        probe.Paste(sample::kFrame1 + QStringLiteral("\r\nqz9k/b hello world"));
+        probe.Paste(sample::kFrame1);
+        probe.Option1(5)->click(); // Status 1: its flags would show for a reading
+        probe.Paste(sample::kFrame1 + QStringLiteral("\r\n") + line);
+        probe.Option1(5)->click();
         probe.HScroll1()->setValue(2);
-        QCOMPARE(probe.Label4()->text(), QStringLiteral("HELLOWORLD"));
-        QCOMPARE(probe.Label5()->text(), QString());
-        QCOMPARE(probe.Text1(0)->text(), QStringLiteral("0"));
-        QCOMPARE(probe.Text1(10)->text(), QStringLiteral("0.00"));
+        QCOMPARE(probe.Label4()->text(), raw);
+        QCOMPARE(probe.Label5()->text(), time);
+        for (int i = 0; i < 18; ++i)
+            QCOMPARE(probe.Text1(i)->text(), QString());
+        QCOMPARE(probe.FlagTexts(), QStringList(8, QString()));
+        // The chart leaves the record out: a gap, not a point at zero.
+        QCOMPARE(probe.ChartRecords(), QList<double>{1});
+        QCOMPARE(probe.Chart()->RecordCount(), 2);
     }
 };
 

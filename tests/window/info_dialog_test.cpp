@@ -61,7 +61,7 @@ private slots:
         Form1 form;
         QAction* info = Form1Probe(form).Named<QAction>(QStringLiteral("MnuInfo"));
         QVERIFY(info->menu() == nullptr);
-        QCOMPARE(info->text(), QStringLiteral("Info"));
+        QCOMPARE(info->text(), QStringLiteral("&Info"));
     }
 
     void exitClosesEveryWindow()

@@ -19,7 +19,9 @@ private slots:
         QTest::newRow("CR LF, LF and CR") << "a\r\nb\nc\rd" << 5 << QByteArray("a\nb\nc\nd") << 0ull;
         QTest::newRow("ends in a break") << "a\r\n" << 5 << QByteArray("a\n") << 0ull;
         QTest::newRow("longer than the head") << "a\nb\nc\nd\ne" << 2 << QByteArray("a\nb") << 3ull;
-        QTest::newRow("empty lines beyond") << "a\nb\n\n\n" << 2 << QByteArray("a\nb") << 3ull;
+        // beyond the head only lines that hold something count, as for a log
+        QTest::newRow("empty lines beyond") << "a\nb\n\n\n" << 2 << QByteArray("a\nb") << 0ull;
+        QTest::newRow("empty lines, then text beyond") << "a\nb\n\nc\n" << 2 << QByteArray("a\nb") << 1ull;
         QTest::newRow("soft break and no-break space in the head")
             << QStringLiteral("a\u2028b\u00a0c\nd\ne") << 2 << QByteArray("a\nb c\nd") << 1ull;
         QTest::newRow("non-ASCII") << QStringLiteral("\u00e9\n\u00fc") << 1 << QByteArray("\xc3\xa9") << 1ull;

@@ -20,7 +20,7 @@ private slots:
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#2 / 3"));
         QCOMPARE(probe.Text1(0)->text(), QStringLiteral("2"));
         QCOMPARE(form.SelectedChannel(), 1);
-        QCOMPARE(probe.Chart()->RowCount(), 3);
+        QCOMPARE(probe.Chart()->RecordCount(), 3);
     }
 
     void aShorterLoadPullsTheRecordDownToTheNewLast()

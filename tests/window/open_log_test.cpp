@@ -46,7 +46,7 @@ private slots:
 
         Form1 form;
         Form1Probe probe(form);
-        form.SetLogPathChooser([&](QWidget*) { return log; });
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         probe.Named<QAction>(QStringLiteral("MenuFileOpen"))->trigger();
 
         QCOMPARE(probe.Text7()->text(), log);
@@ -67,7 +67,7 @@ private slots:
         Form1 pasted;
         Form1Probe(pasted).Paste(sample::kFrame2);
         Form1 opened;
-        opened.SetLogPathChooser([&](QWidget*) { return log; });
+        opened.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         opened.OpenLogCommand();
         QCOMPARE(opened.Store().Frames(1), pasted.Store().Frames(1));
         for (int i = 0; i < 18; ++i)
@@ -80,7 +80,7 @@ private slots:
         Form1Probe probe(form);
         probe.Paste(sample::kFrame2);
         probe.Text7()->setText(QStringLiteral("/earlier/log.txt"));
-        form.SetLogPathChooser([](QWidget*) { return QString(); });
+        form.SetLogPathChooser([](QWidget*, const QString&) { return QString(); });
         form.OpenLogCommand();
 
         QCOMPARE(probe.Text7()->text(), QString());
@@ -92,59 +92,139 @@ private slots:
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 1"));
     }
 
-    void aLogThatCannotBeOpenedIsNamedWithTheReason()
+    // Every way a load can fail, each named with its reason; the window goes
+    // on working, and a log that could not be opened leaves the store as it was.
+    void aFailedLoadIsNamedWithItsReason_data()
     {
+        QTest::addColumn<QString>("logName");
+        QTest::addColumn<QString>("inCompanionsPlace"); // "", "folder" or "link"
+        QTest::addColumn<QString>("message");           // %1 the log, %2 its companion
+        QTest::addColumn<QString>("status1");           // the record shown after
+        QTest::newRow("missing log") << "missing.txt" << "" << "Cannot open %1: No such file or directory." << "165";
+        QTest::newRow("folder as log") << "folder.txt" << "" << "Cannot open %1: Is a directory." << "165";
+        QTest::newRow("folder in the companion's place")
+            << "beacon.txt" << "folder" << "Cannot write %2: Is a directory." << "15";
+        QTest::newRow("link in the companion's place")
+            << "beacon.txt" << "link" << "%2 was not written: a link stands in its place." << "15";
+        QTest::newRow("log named like its companion")
+            << "beacon.info" << "" << "%2 was not written: it is the log itself." << "15";
+    }
+    void aFailedLoadIsNamedWithItsReason()
+    {
+        QFETCH(QString, logName);
+        QFETCH(QString, inCompanionsPlace);
+        QFETCH(QString, message);
+        QFETCH(QString, status1);
         QTemporaryDir folder;
-        const QString missing = folder.filePath(QStringLiteral("missing.txt"));
+        const QString log = folder.filePath(logName);
+        const QString companion = folder.filePath(QStringLiteral("beacon.info"));
+        if (logName == QLatin1String("folder.txt"))
+            QVERIFY(QDir().mkdir(log));
+        else if (logName != QLatin1String("missing.txt"))
+            WriteFile(log, sample::kFrame2.toUtf8());
+        const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
+        WriteFile(elsewhere, "keep me");
+        if (inCompanionsPlace == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(companion)); // cannot be written, even as root
+        else if (inCompanionsPlace == QLatin1String("link"))
+            QVERIFY(QFile::link(elsewhere, companion));
+
         Form1 form;
         Form1Probe probe(form);
         probe.Paste(sample::kFrame1);
-        form.SetLogPathChooser([&](QWidget*) { return missing; });
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         form.OpenLogCommand();
 
-        QCOMPARE(probe.LoadMessage()->text(),
-                 QStringLiteral("Cannot open %1: No such file or directory.").arg(missing));
+        const QString expected = QString(message).replace(QStringLiteral("%1"), log).replace(QStringLiteral("%2"), companion);
+        QCOMPARE(probe.LoadMessage()->toolTip(), expected);
+        QCOMPARE(probe.LoadMessage()->text(), expected);
+        QCOMPARE(probe.Text1(5)->text(), status1);
         QVERIFY(QApplication::overrideCursor() == nullptr);
-        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("missing.info"))));
-        QCOMPARE(probe.Text1(5)->text(), QStringLiteral("165")); // the store is as it was
+        QCOMPARE(ReadFile(elsewhere), QByteArray("keep me"));
+        if (logName == QLatin1String("missing.txt"))
+            QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("missing.info"))));
 
-        probe.Paste(sample::kFrame2); // and the window goes on working
-        QCOMPARE(probe.Text1(5)->text(), QStringLiteral("15"));
+        probe.Paste(sample::kFrame3); // and the window goes on working
+        QCOMPARE(probe.Text1(5)->text(), QStringLiteral("0"));
         QCOMPARE(probe.LoadMessage()->text(), QString());
     }
 
-    void aCompanionThatCannotBeWrittenIsNamedAndTheLogStillRead()
+    // A long path is shortened in its middle: the reason at the end of the
+    // message must stay readable.
+    void aLongPathInAMessageKeepsTheReasonInSight()
     {
         QTemporaryDir folder;
-        const QString log = folder.filePath(QStringLiteral("beacon.txt"));
-        WriteFile(log, sample::kFrame1.toUtf8());
-        const QString companion = folder.filePath(QStringLiteral("beacon.info"));
-        QVERIFY(QDir().mkdir(companion)); // a folder in its place: cannot be written, even as root
+        QString log = folder.path();
+        for (int i = 0; i < 12; ++i)
+            log += QStringLiteral("/a-rather-long-folder-name-%1").arg(i);
+        QVERIFY(QDir().mkpath(log));
         Form1 form;
         Form1Probe probe(form);
-        form.SetLogPathChooser([&](QWidget*) { return log; });
+        form.show();
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         form.OpenLogCommand();
 
-        QVERIFY2(probe.LoadMessage()->text().startsWith(QStringLiteral("Cannot write %1: ").arg(companion)),
-                 qPrintable(probe.LoadMessage()->text()));
-        QCOMPARE(probe.Text1(5)->text(), QStringLiteral("165"));
-        QVERIFY(QApplication::overrideCursor() == nullptr);
+        const QString shown = probe.LoadMessage()->text();
+        QCOMPARE(probe.LoadMessage()->toolTip(), QStringLiteral("Cannot open %1: Is a directory.").arg(log));
+        QVERIFY2(shown.startsWith(QStringLiteral("Cannot open %1").arg(log.left(8))), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("a-rather-long-folder-name-11: Is a directory.")), qPrintable(shown));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(probe.LoadMessage()->fontMetrics().horizontalAdvance(shown) <= probe.LoadMessage()->contentsRect().width());
     }
 
-    void aLongLogIsReadUpToTheHundredthLineAndSaysSo()
+    // The lines after the hundredth are counted on another thread: the
+    // notice first says "more than 100", then the number.
+    void aLongLogIsReadUpToTheHundredthLineAndCountedLater_data()
     {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("finally");
+        QTest::newRow("120 lines") << 120 << "\r\n" << "Only the first 100 of 120 lines are shown.";
+        QTest::newRow("101 lines, no final break") << 101 << "" << "Only the first 100 of 101 lines are shown.";
+        QTest::newRow("100 lines and a final break") << 100 << "\r\n" << "";
+    }
+    void aLongLogIsReadUpToTheHundredthLineAndCountedLater()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, ending);
+        QFETCH(QString, finally);
         QTemporaryDir folder;
         const QString log = folder.filePath(QStringLiteral("long.txt"));
-        QByteArray text;
-        for (int i = 0; i < 120; ++i)
-            text += sample::kFrame3.toUtf8() + "\r\n";
-        WriteFile(log, text);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << sample::kFrame3;
+        WriteFile(log, (text.join(QStringLiteral("\r\n")) + ending).toUtf8());
         Form1 form;
         Form1Probe probe(form);
-        form.SetLogPathChooser([&](QWidget*) { return log; });
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         form.OpenLogCommand();
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 100"));
-        QCOMPARE(probe.LoadMessage()->text(), QStringLiteral("Only the first 100 of 120 lines are shown."));
+        if (lines > 100)
+            QCOMPARE(probe.LoadMessage()->text(), QStringLiteral("Only the first 100 of more than 100 lines are shown."));
+        QTRY_VERIFY(!form.IsWorking());
+        QTRY_COMPARE(probe.LoadMessage()->text(), finally);
+    }
+
+    void aNewLoadStopsTheCountOfTheLastLog()
+    {
+        QTemporaryDir folder;
+        const QString log = folder.filePath(QStringLiteral("huge.txt"));
+        {
+            QFile file(log);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block = QByteArray("x\n").repeated(1 << 20);
+            for (int i = 0; i < 8; ++i)
+                file.write(block);
+        }
+        Form1 form;
+        Form1Probe probe(form);
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
+        form.OpenLogCommand();
+        probe.Paste(sample::kFrame1);
+        QVERIFY(!form.IsWorking());
+        QTest::qWait(50);
+        QCOMPARE(probe.LoadMessage()->text(), QString());
+        QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 1"));
     }
 
     void droppingALogFileOpensItAsFileOpenWould()
@@ -155,7 +235,7 @@ private slots:
         Form1 form;
         Form1Probe probe(form);
         probe.Paste(sample::kFrame2);
-        form.SetLogPathChooser([](QWidget*) -> QString {
+        form.SetLogPathChooser([](QWidget*, const QString&) -> QString {
             qFatal("a drop must not ask for a file");
             return {};
         });
@@ -198,11 +278,12 @@ private slots:
         }
     }
 
-    void shortcutsOpenAndExit()
+    void shortcutsOpenExportAndExit()
     {
         Form1 form;
         Form1Probe probe(form);
         QCOMPARE(probe.Named<QAction>(QStringLiteral("MenuFileOpen"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(probe.Named<QAction>(QStringLiteral("MenuFileExport"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
         QCOMPARE(probe.Named<QAction>(QStringLiteral("MenuFileExit"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     }
 };

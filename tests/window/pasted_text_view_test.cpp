@@ -15,7 +15,7 @@ private slots:
         Form1Probe probe(form);
         const QString line = sample::kFrame1;
         QTest::keyClicks(probe.Text8(), line.left(line.size() - 1));
-        QCOMPARE(probe.Text1(5)->text(), QStringLiteral("0"));
+        QCOMPARE(probe.Text1(5)->text(), QString());
         QCOMPARE(probe.Label5()->text(), QString());
 
         QTest::keyClicks(probe.Text8(), line.right(1));
@@ -44,10 +44,10 @@ private slots:
         Form1Probe probe(form);
         probe.Paste(sample::kFrame1 + QStringLiteral("\r\n"));
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 2"));
-        QCOMPARE(probe.Chart()->RowCount(), 2);
+        QCOMPARE(probe.Chart()->RecordCount(), 2);
         probe.HScroll1()->setValue(2);
         QCOMPARE(probe.Label4()->text(), QString());
-        QCOMPARE(probe.Text1(5)->text(), QStringLiteral("0"));
+        QCOMPARE(probe.Text1(5)->text(), QString());
     }
 
     void lineWithClockTimeIsCutAtTheCallSign()
@@ -68,8 +68,53 @@ private slots:
         QCOMPARE(probe.HScroll1()->value(), 1);
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 0"));
         QCOMPARE(probe.Label4()->text(), QString());
-        QCOMPARE(probe.Text1(4)->text(), QStringLiteral("0.00"));
+        QCOMPARE(probe.Text1(4)->text(), QString());
         QCOMPARE(probe.Chart()->DrawnPoints().size(), 0);
+    }
+
+    // Only lines that hold something count beyond the hundredth record, so a
+    // final line break adds nothing to the notice.
+    void theNoticeCountsTheLinesBeyondTheHundredthThatHoldSomething_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("100 lines and a break") << 100 << "\r\n" << "";
+        QTest::newRow("101 lines") << 101 << "" << "Only the first 100 of 101 lines are shown.";
+        QTest::newRow("150 lines and a break") << 150 << "\r\n" << "Only the first 100 of 150 lines are shown.";
+        QTest::newRow("150 lines and three breaks") << 150 << "\r\n\r\n\r\n" << "Only the first 100 of 150 lines are shown.";
+    }
+    void theNoticeCountsTheLinesBeyondTheHundredthThatHoldSomething()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, ending);
+        QFETCH(QString, notice);
+        Form1 form;
+        Form1Probe probe(form);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << sample::kFrame1;
+        probe.Paste(text.join(QStringLiteral("\r\n")) + ending);
+        QCOMPARE(probe.LoadMessage()->text(), notice);
+    }
+
+    // Lengths count characters as the user sees them, not UTF-8 bytes.
+    void aFrameIsRecognisedByItsLengthInCharacters_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("errorCode1");
+        QTest::newRow("45 T and a sharp s: 46 characters") << QString(45, QLatin1Char('T')) + QChar(0xDF) << "0";
+        QTest::newRow("44 T and an e acute: 45 characters") << QString(44, QLatin1Char('T')) + QChar(0xE9) << "";
+        QTest::newRow("46 T") << QString(46, QLatin1Char('T')) << "0";
+    }
+    void aFrameIsRecognisedByItsLengthInCharacters()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, errorCode1);
+        Form1 form;
+        Form1Probe probe(form);
+        probe.Paste(line);
+        QCOMPARE(probe.Text1(0)->text(), errorCode1);
     }
 
     void moreThanAHundredLinesAreReportedWithoutABox()
@@ -82,7 +127,7 @@ private slots:
         probe.Paste(lines.join(QStringLiteral("\r\n")));
         QCOMPARE(probe.LoadMessage()->text(), QStringLiteral("Only the first 100 of 150 lines are shown."));
         QCOMPARE(probe.Text2()->text(), QStringLiteral("#1 / 100"));
-        QCOMPARE(probe.Chart()->RowCount(), 100);
+        QCOMPARE(probe.Chart()->RecordCount(), 100);
 
         probe.Paste(sample::kFrame1);
         QCOMPARE(probe.LoadMessage()->text(), QString());

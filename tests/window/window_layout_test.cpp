@@ -43,6 +43,7 @@ private slots:
         form.show();
         QCOMPARE(form.objectName(), QStringLiteral("Form1"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Vornak-1 CW Telemetry Decoder (QF2HV)"));
+        QCOMPARE(form.LayoutScale(), 1.0); // the screen has room for the layout as drawn
         QCOMPARE(form.centralWidget()->size(), QSize(681, 651));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -98,20 +99,21 @@ private slots:
         QCOMPARE(form.SelectedChannel(), 0);
     }
 
-    void menusAreFileWithOpenAndExitThenInfo()
+    void menusCarryMnemonicsAndEllipses()
     {
         Form1 form;
         const QList<QAction*> bar = form.menuBar()->actions();
         QCOMPARE(bar.size(), 2);
         QCOMPARE(bar[0]->menu()->objectName(), QStringLiteral("MnuFile"));
-        QCOMPARE(bar[0]->text(), QStringLiteral("File"));
+        QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
         QCOMPARE(bar[1]->objectName(), QStringLiteral("MnuInfo"));
-        const QList<QAction*> items = bar[0]->menu()->actions();
-        QCOMPARE(items.size(), 2);
-        QCOMPARE(items[0]->objectName(), QStringLiteral("MenuFileOpen"));
-        QCOMPARE(items[0]->text(), QStringLiteral("Open"));
-        QCOMPARE(items[1]->objectName(), QStringLiteral("MenuFileExit"));
-        QCOMPARE(items[1]->text(), QStringLiteral("Exit"));
+        QCOMPARE(bar[1]->text(), QStringLiteral("&Info"));
+        QStringList items;
+        for (const QAction* item : bar[0]->menu()->actions()) {
+            if (!item->isSeparator())
+                items << item->objectName() + QLatin1Char('=') + item->text();
+        }
+        QCOMPARE(items, (QStringList{QStringLiteral("MenuFileOpen=&Open\u2026"), QStringLiteral("MenuFileExit=E&xit")}));
     }
 
     void noTextIsClippedAtItsSize()

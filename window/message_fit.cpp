@@ -1,0 +1,40 @@
+#include "message_fit.h"
+
+#include <QFontMetrics>
+
+namespace vornak::window {
+namespace {
+
+QString WithPathsIn(const StripMessage& message, const QFontMetrics& metrics, int pathWidth)
+{
+    QString text = message.Text;
+    for (const QString& path : message.Paths)
+        text.replace(path, metrics.elidedText(path, Qt::ElideMiddle, pathWidth));
+    return text;
+}
+
+} // namespace
+
+QString FitMessage(const StripMessage& message, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(message.Text) <= width || message.Paths.isEmpty())
+        return metrics.elidedText(message.Text, Qt::ElideRight, width);
+
+    // The widest path room that still lets the whole line fit, by halving.
+    int fits = 0;
+    int low = 1;
+    int high = width;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        if (metrics.horizontalAdvance(WithPathsIn(message, metrics, mid)) <= width) {
+            fits = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    const QString shortened = WithPathsIn(message, metrics, std::max(fits, 1));
+    return metrics.elidedText(shortened, Qt::ElideRight, width);
+}
+
+} // namespace vornak::window
