@@ -1,7 +1,10 @@
-// Exporting a million-line beacon log against only reading and splitting it.
-// The goal: decoding and writing cost at most three times the bare read.
+// Exporting a million-line beacon log against only reading it and finding its
+// line breaks with memchr. The goal: the CSV export in at most three times
+// that bare read. With a Python decoder script given, it also compares the
+// export with that script on a shorter log (the script would take minutes on
+// the whole one); the goal there is at least a hundred times faster.
 //
-//   build/bench/bench_export [lines]
+//   build/bench/bench_export [lines] [python_decoder.py]
 #include "cli/csv_writer.h"
 #include "cli/jsonl_writer.h"
 #include "cli/log_export.h"
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,6 +78,34 @@ void ReadAndSplit(const std::filesystem::path& log)
         std::abort();
 }
 
+// The floor: read the file in large blocks and find every line break with
+// memchr, touching each line once. No decoding and no output.
+void MemchrReadAndSplit(const std::filesystem::path& log)
+{
+    std::FILE* in = std::fopen(log.c_str(), "rb");
+    std::vector<char> buffer(1 << 20);
+    std::size_t kept = 0;
+    std::size_t lines = 0;
+    unsigned touched = 0;
+    for (;;) {
+        const std::size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, in);
+        const std::size_t size = kept + got;
+        const char* begin = buffer.data();
+        const char* end = begin + size;
+        for (const char* lf; (lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)))) != nullptr; begin = lf + 1) {
+            touched += static_cast<unsigned char>(*begin);
+            ++lines;
+        }
+        kept = static_cast<std::size_t>(end - begin);
+        std::memmove(buffer.data(), begin, kept);
+        if (got == 0)
+            break;
+    }
+    std::fclose(in);
+    if (lines == 0 || touched == 0)
+        std::abort();
+}
+
 // For context: the usual way to read lines in C++.
 void GetlineLoop(const std::filesystem::path& log)
 {
@@ -110,17 +142,36 @@ int main(int argc, char** argv)
     constexpr int kRuns = 7;
 
     ReadAndSplit(log); // warm the page cache
+    const double memchrRead = MedianSeconds(kRuns, [&] { MemchrReadAndSplit(log); });
     const double read = MedianSeconds(kRuns, [&] { ReadAndSplit(log); });
     const double getline = MedianSeconds(kRuns, [&] { GetlineLoop(log); });
     const double csv = MedianSeconds(kRuns, [&] { Export<exporter::CsvWriter>(log, false); });
     const double jsonl = MedianSeconds(kRuns, [&] { Export<exporter::JsonLinesWriter>(log, false); });
 
+
     std::printf("log: %zu lines, %.1f MB (median of %d runs)\n", lines, megabytes, kRuns);
-    std::printf("%-28s %8.1f ms\n", "read and split", read * 1e3);
-    std::printf("%-28s %8.1f ms  %5.2fx read  (context only)\n", "std::getline loop", getline * 1e3,
-                getline / read);
-    std::printf("%-28s %8.1f ms  %5.2fx read\n", "export --format csv", csv * 1e3, csv / read);
-    std::printf("%-28s %8.1f ms  %5.2fx read\n", "export --format jsonl", jsonl * 1e3, jsonl / read);
+    std::printf("%-28s %8.1f ms\n", "memchr read and split", memchrRead * 1e3);
+    std::printf("%-28s %8.1f ms  %5.2fx memchr read\n", "project's line reader", read * 1e3, read / memchrRead);
+    std::printf("%-28s %8.1f ms  %5.2fx memchr read  (context only)\n", "std::getline loop", getline * 1e3,
+                getline / memchrRead);
+    std::printf("%-28s %8.1f ms  %5.2fx memchr read\n", "export --format csv", csv * 1e3, csv / memchrRead);
+    std::printf("%-28s %8.1f ms  %5.2fx memchr read\n", "export --format jsonl", jsonl * 1e3, jsonl / memchrRead);
     std::filesystem::remove(log);
+
+    if (argc > 2) {
+        constexpr std::size_t kPythonLines = 100000;
+        const auto shortLog = GenerateLog(kPythonLines);
+        const std::string command = "python3 '" + std::string(argv[2]) + "' '" + shortLog.string() + "' > /dev/null";
+        const double python = MedianSeconds(1, [&] {
+            if (std::system(command.c_str()) != 0)
+                std::abort();
+        });
+        const double shortCsv = MedianSeconds(kRuns, [&] { Export<exporter::CsvWriter>(shortLog, false); });
+        std::printf("log: %zu lines\n", kPythonLines);
+        std::printf("%-28s %8.1f ms\n", "export --format csv", shortCsv * 1e3);
+        std::printf("%-28s %8.1f ms  %5.0fx the export\n", "straightforward Python", python * 1e3,
+                    python / shortCsv);
+        std::filesystem::remove(shortLog);
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "number_text.h"
+#include "field_text_cache.h"
+#include "iso_time_text.h"
 #include "record_writer.h"
 
 namespace vornak::exporter {
@@ -15,9 +16,12 @@ public:
     void End() override;
 
 private:
+    void WriteLongRow(std::uint64_t line, const DecodedLine& decoded);
     void Field(std::string_view text);
+
     OutputSink& out_;
-    NumberText numbers_;
+    FieldTextCache values_;
+    IsoTimeText times_;
 };
 
 } // namespace vornak::exporter

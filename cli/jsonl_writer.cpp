@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vornak::exporter {
 
@@ -62,15 +63,25 @@ void JsonLinesWriter::Write(std::uint64_t line, const DecodedLine& decoded)
     } else {
         out_.Append("null");
     }
+    // The channels go straight into the output buffer, their text prepared once per field.
+    std::size_t room = 2;
+    for (const std::string& channelKey : keys_)
+        room += channelKey.size() + FieldTextCache::kMaxText;
+    char* at = out_.Reserve(room);
     const bool values = decoded.Kind == LineKind::TFrame;
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
-        out_.Append(keys_[channel]);
-        if (values)
-            out_.Append(numbers_.Of(decoded.Values[channel]));
-        else
-            out_.Append("null");
+        std::memcpy(at, keys_[channel].data(), keys_[channel].size());
+        at += keys_[channel].size();
+        if (values) {
+            at = values_.Put(at, decoded, channel);
+        } else {
+            std::memcpy(at, "null", 4);
+            at += 4;
+        }
     }
-    out_.Append("}\n");
+    *at++ = '}';
+    *at++ = '\n';
+    out_.Commit(at);
 }
 
 void JsonLinesWriter::End()

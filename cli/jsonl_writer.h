@@ -1,6 +1,6 @@
 #pragma once
 
-#include "number_text.h"
+#include "field_text_cache.h"
 #include "record_writer.h"
 
 #include <array>
@@ -21,7 +21,7 @@ public:
 private:
     void String(std::string_view text);
     OutputSink& out_;
-    NumberText numbers_;
+    FieldTextCache values_;
     std::array<std::string, kChannelCount> keys_; // ,"main_bus_voltage":
 };
 

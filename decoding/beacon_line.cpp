@@ -8,40 +8,53 @@ namespace {
 
 char UpperAscii(char c)
 {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return static_cast<char>(c - ((static_cast<unsigned char>(c - 'a') < 26) ? 'a' - 'A' : 0));
 }
 
 } // namespace
 
 void NormaliseLineInto(std::string_view line, bool cutAtCallSign, std::string& out)
 {
-    std::string& upper = out;
-    upper.assign(line);
-    for (char& c : upper)
-        c = UpperAscii(c);
+    // Upper case first, then the call sign is matched on the upper-cased text:
+    // comparing each byte's upper case does both at once.
+    auto isCallSignAt = [&line](std::size_t at) {
+        if (line.size() - at < kCallSign.size())
+            return false;
+        for (std::size_t k = 0; k < kCallSign.size(); ++k) {
+            if (UpperAscii(line[at + k]) != kCallSign[k])
+                return false;
+        }
+        return true;
+    };
 
     std::size_t from = 0;
-    if (cutAtCallSign && upper.find(':') != std::string::npos) {
+    if (cutAtCallSign && line.find(':') != std::string_view::npos) {
         // Without a call sign there is nothing to cut at; the line is kept whole.
-        const std::size_t sign = upper.find(kCallSign);
-        if (sign != std::string::npos)
-            from = sign;
+        for (std::size_t at = 0; at < line.size(); ++at) {
+            if (isCallSignAt(at)) {
+                from = at;
+                break;
+            }
+        }
     }
 
     // Call signs are matched in one left-to-right pass and blanks dropped in the
     // same pass: the call sign holds no blank, so this equals removing the call
     // signs first and the blanks after.
-    std::size_t write = 0;
-    for (std::size_t read = from; read < upper.size();) {
-        if (upper[read] == kCallSign[0] && upper.compare(read, kCallSign.size(), kCallSign) == 0) {
-            read += kCallSign.size();
+    out.resize(line.size() - from);
+    char* write = out.data();
+    for (std::size_t read = from; read < line.size(); ++read) {
+        const char c = UpperAscii(line[read]);
+        if (c == kCallSign[0] && isCallSignAt(read)) {
+            read += kCallSign.size() - 1;
             continue;
         }
-        if (upper[read] != ' ')
-            upper[write++] = upper[read];
-        ++read;
+        // Written always, kept only when no blank: no branch on the blanks
+        // between fields, which come at no predictable place.
+        *write = c;
+        write += c != ' ' ? 1 : 0;
     }
-    upper.resize(write);
+    out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
 std::string NormaliseLine(std::string_view line, bool cutAtCallSign)

@@ -42,10 +42,14 @@ private:
 void DecodeTFrame(DecodedLine& out)
 {
     const FramePositions<kTFrameLength> positions(out.Raw);
-    out.Instant = UnixSecondsToDate(TimeEpochHigh + CutFieldValue(positions.Field(kTimeField)));
+    // Seven hexadecimal digits at most: the sum always lies in the calendar.
+    const std::uint32_t time = CutFieldRaw(positions.Field(kTimeField));
+    out.Instant = FrameInstant{std::chrono::seconds{static_cast<std::int64_t>(TimeEpochHigh) + time}};
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
         const FieldLayout& field = kChannelFields[channel];
-        out.Values[channel] = field.Scale.Offset + field.Scale.Factor * CutFieldValue(positions.Field(field));
+        const std::uint32_t raw = CutFieldRaw(positions.Field(field));
+        out.Fields[channel] = static_cast<std::uint16_t>(raw);
+        out.Values[channel] = field.Scale.Offset + field.Scale.Factor * static_cast<double>(raw);
     }
 }
 
@@ -69,6 +73,7 @@ void DecodeLineInto(std::string_view line, bool cutAtCallSign, bool cut, Decoded
         break;
     }
     out.Values.fill(0.0);
+    out.Fields.fill(0);
 }
 
 DecodedLine DecodeLine(std::string_view line, bool cutAtCallSign, bool cut)

@@ -5,6 +5,7 @@
 #include "frame_time.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ struct DecodedLine {
     std::optional<FrameInstant> Instant; // T frame whose time the calendar can hold
     std::string ReceivedTime;            // E frame: characters 2-8 as received
     std::array<double, kChannelCount> Values{}; // T frame; zeros for any other kind
+    // T frame: each channel's field as read, before scaling (Values[i] is
+    // Offset + Factor * Fields[i]). A field has one to four hexadecimal
+    // characters, so few distinct values: writers can prepare their text once.
+    std::array<std::uint16_t, kChannelCount> Fields{};
 
     bool operator==(const DecodedLine&) const = default;
 };

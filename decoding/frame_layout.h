@@ -94,6 +94,15 @@ consteval bool FieldsAreContiguous()
     return next == 45;
 }
 static_assert(kTimeField.Start == 2, "the time follows the kind letter");
+consteval bool FieldsFitSixteenBits()
+{
+    for (const FieldLayout& field : kChannelFields) {
+        if (field.Width > 4)
+            return false;
+    }
+    return true;
+}
+static_assert(FieldsFitSixteenBits(), "DecodedLine::Fields holds at most four hex digits");
 static_assert(FieldsAreContiguous(), "channel fields must tile positions 9 to 44");
 static_assert(kTFrameLength == 46 && kEFrameLength == 37);
 

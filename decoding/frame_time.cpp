@@ -10,19 +10,18 @@ namespace {
 using namespace std::chrono;
 
 struct CivilTime {
-    int Year;
-    unsigned Month, Day, Hour, Minute, Second;
+    CivilDate Date;
+    unsigned Hour, Minute, Second;
 };
+
+constexpr std::int64_t kSecondsPerDay = 86400;
 
 CivilTime ToCivil(FrameInstant instant)
 {
-    const sys_days day = floor<days>(instant);
-    const year_month_day date{day};
-    const hh_mm_ss<seconds> clock{instant - day};
-    return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-            static_cast<unsigned>(date.day()), static_cast<unsigned>(clock.hours().count()),
-            static_cast<unsigned>(clock.minutes().count()),
-            static_cast<unsigned>(clock.seconds().count())};
+    const std::int64_t seconds = instant.time_since_epoch().count();
+    const std::int64_t day = seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds - 1) / kSecondsPerDay) - 1;
+    const auto ofDay = static_cast<unsigned>(seconds - day * kSecondsPerDay);
+    return {CivilDateOfDay(day), ofDay / 3600, ofDay / 60 % 60, ofDay % 60};
 }
 
 } // namespace
@@ -36,6 +35,23 @@ std::optional<FrameInstant> UnixSecondsToDate(double seconds)
     return FrameInstant{std::chrono::seconds{static_cast<long long>(std::floor(seconds))}};
 }
 
+CivilDate CivilDateOfDay(std::int64_t day)
+{
+    // Days to civil date in the proleptic Gregorian calendar, counted in
+    // 400-year eras that start on 1 March, so the leap day ends a year
+    // (H. Hinnant, "chrono-compatible low-level date algorithms").
+    const std::int64_t z = day + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(z - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const unsigned dayOfMonth = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const unsigned month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const auto year = static_cast<int>(static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0));
+    return {year, month, dayOfMonth};
+}
+
 std::array<char, 20> IsoDateTimeChars(FrameInstant instant)
 {
     const CivilTime t = ToCivil(instant);
@@ -46,9 +62,9 @@ std::array<char, 20> IsoDateTimeChars(FrameInstant instant)
         for (std::size_t i = digits; i-- > 0; value /= 10)
             text[at + i] = static_cast<char>('0' + value % 10);
     };
-    put(0, static_cast<unsigned>(std::clamp(t.Year, 0, 9999)), 4);
-    put(5, t.Month, 2);
-    put(8, t.Day, 2);
+    put(0, static_cast<unsigned>(std::clamp(t.Date.Year, 0, 9999)), 4);
+    put(5, t.Date.Month, 2);
+    put(8, t.Date.Day, 2);
     put(11, t.Hour, 2);
     put(14, t.Minute, 2);
     put(17, t.Second, 2);

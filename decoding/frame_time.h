@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,15 @@ inline constexpr double TimeEpochHigh = 0x50000000; // 1342177280
 // The instant `seconds` seconds after 1970-01-01 00:00:00 UTC, or nothing when
 // the count is not a finite number of seconds within the calendar's range.
 std::optional<FrameInstant> UnixSecondsToDate(double seconds);
+
+struct CivilDate {
+    int Year;
+    unsigned Month; // 1-12
+    unsigned Day;   // 1-31
+};
+
+// The calendar date `day` days after 1970-01-01.
+CivilDate CivilDateOfDay(std::int64_t day);
 
 // 2012-07-13T11:01:20Z, for files and scripts.
 std::string IsoDateTimeText(FrameInstant instant);

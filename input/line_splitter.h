@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -12,16 +13,41 @@ namespace vornak {
 // reads in bounded memory. A cut line can never be a frame.
 inline constexpr std::size_t kMaxLineBytes = 1 << 20;
 
-// The first CR or LF at or after `from`, or npos. (string_view::find_first_of
-// calls memchr once per byte here, which made it the slowest step of a read.)
-inline std::size_t FindLineBreak(std::string_view text, std::size_t from)
-{
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (text[i] == '\n' || text[i] == '\r')
-            return i;
+// Finds the line breaks of one chunk with memchr, remembering the next CR and
+// the next LF it has seen, so each byte is searched at most once per kind:
+// no quadratic search on CR-only or LF-only text, and one memchr per line for
+// LF files, two for CR LF files.
+class LineBreakFinder {
+public:
+    explicit LineBreakFinder(std::string_view text) : text_(text) {}
+
+    // The first CR or LF at or after `from`, or npos.
+    std::size_t Next(std::size_t from)
+    {
+        // npos stays valid for the rest of the text: no break of that kind follows.
+        if (!searched_ || (nextLf_ < from && nextLf_ != std::string_view::npos))
+            nextLf_ = Find('\n', from);
+        if (!searched_ || (nextCr_ < from && nextCr_ != std::string_view::npos))
+            nextCr_ = Find('\r', from);
+        searched_ = true;
+        return nextLf_ < nextCr_ ? nextLf_ : nextCr_;
     }
-    return std::string_view::npos;
-}
+
+private:
+    std::size_t Find(char c, std::size_t from) const
+    {
+        if (from >= text_.size())
+            return std::string_view::npos;
+        const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+        return at == nullptr ? std::string_view::npos
+                             : static_cast<std::size_t>(static_cast<const char*>(at) - text_.data());
+    }
+
+    std::string_view text_;
+    std::size_t nextLf_ = 0;
+    std::size_t nextCr_ = 0;
+    bool searched_ = false;
+};
 
 struct SplitLine {
     std::string_view Text;
@@ -66,8 +92,9 @@ public:
             if (chunk.front() == '\n')
                 begin = 1;
         }
+        LineBreakFinder breaks(chunk);
         while (begin < chunk.size()) {
-            const std::size_t end = FindLineBreak(chunk, begin);
+            const std::size_t end = breaks.Next(begin);
             if (end == std::string_view::npos) {
                 Keep(chunk.substr(begin));
                 return true;

@@ -3,13 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh python3
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORNAK_WINDOW=ON -DVORNAK_TESTS=OFF -DVORNAK_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)"
+cmake --build build-bench -j"$(nproc)" --target bench_export bench_keystroke bench_startup
 
 echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-echo "== exporter against reading and splitting the same log"
-build-bench/bench/bench_export
+echo "== exporter against a memchr read of the same log, and against a Python decoder"
+build-bench/bench/bench_export 1000000 bench/python_decoder.py
 echo "== one keystroke's full refresh"
 QT_QPA_PLATFORM=offscreen build-bench/bench/window/bench_keystroke
 echo "== start-up to the first painted window"

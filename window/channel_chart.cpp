@@ -22,7 +22,7 @@ const QColor kMarkColour(0xd0, 0x40, 0x20);
 constexpr double kAxisPoints = 8.0;
 constexpr double kMarkerPixels = 7.0;
 // How far from a point, in pixels, the pointer still means that point.
-constexpr double kReachPixels = 12.0;
+constexpr double kReachPixels = 14.0;
 
 // Tick spacing 1, 2, 5, 10, 20, 50... so that about ten record numbers fit.
 double RecordTickInterval(int rows)
@@ -35,6 +35,14 @@ double RecordTickInterval(int rows)
         }
         step *= 10.0;
     }
+}
+
+// A series' points are replaced only when they differ: every replacement
+// repaints the chart.
+void ReplacePoints(QXYSeries* series, const QList<QPointF>& points)
+{
+    if (series->points() != points)
+        series->replace(points);
 }
 
 } // namespace
@@ -140,7 +148,8 @@ void ChannelChart::ShowSeries(const RecordSeries& values, const QString& unit,
     values_ = values;
     unit_ = unit;
     fixedScale_ = fixedScale;
-    valueAxis_->setTitleText(unit);
+    if (valueAxis_->titleText() != unit)
+        valueAxis_->setTitleText(unit);
 
     QList<QPointF> points;
     std::vector<QList<QPointF>> runs;
@@ -159,10 +168,10 @@ void ChannelChart::ShowSeries(const RecordSeries& values, const QString& unit,
         inRun = true;
     }
     for (std::size_t k = 0; k < runs.size(); ++k)
-        SegmentSeries(k)->replace(runs[k]);
+        ReplacePoints(SegmentSeries(k), runs[k]);
     for (std::size_t k = runs.size(); k < segments_.size(); ++k)
-        segments_[k]->clear();
-    markers_->replace(points);
+        ReplacePoints(segments_[k], {});
+    ReplacePoints(markers_, points);
     FitAxes();
     DrawMark();
 }
@@ -182,17 +191,14 @@ void ChannelChart::DrawMark()
 {
     const bool shown = markedRecord_ >= 1 && markedRecord_ <= RecordCount();
     if (!shown) {
-        mark_->clear();
-        markedPoint_->clear();
+        ReplacePoints(mark_, {});
+        ReplacePoints(markedPoint_, {});
         return;
     }
     const double x = markedRecord_;
-    mark_->replace({QPointF(x, valueScale_.Min), QPointF(x, valueScale_.Max)});
+    ReplacePoints(mark_, {QPointF(x, valueScale_.Min), QPointF(x, valueScale_.Max)});
     const std::optional<double>& value = values_[static_cast<std::size_t>(markedRecord_ - 1)];
-    if (value)
-        markedPoint_->replace({QPointF(x, *value)});
-    else
-        markedPoint_->clear();
+    ReplacePoints(markedPoint_, value ? QList<QPointF>{QPointF(x, *value)} : QList<QPointF>{});
 }
 
 QList<QPointF> ChannelChart::DrawnPoints() const
@@ -209,14 +215,13 @@ int ChannelChart::LineSegmentCount() const
 void ChannelChart::FitAxes()
 {
     const int records = RecordCount();
-    if (records == 0) {
-        recordAxis_->setRange(0.5, 10.5);
-        recordAxis_->setTickInterval(1.0);
-    } else {
-        // Half a record of room each side keeps the end markers off the frame.
-        recordAxis_->setRange(0.5, records + 0.5);
-        recordAxis_->setTickInterval(RecordTickInterval(records));
-    }
+    // Half a record of room each side keeps the end markers off the frame;
+    // with no records the axis shows 1 to 10.
+    const double lastRecord = records == 0 ? 10.0 : records;
+    if (recordAxis_->max() != lastRecord + 0.5 || recordAxis_->min() != 0.5)
+        recordAxis_->setRange(0.5, lastRecord + 0.5);
+    if (const double interval = RecordTickInterval(static_cast<int>(lastRecord)); recordAxis_->tickInterval() != interval)
+        recordAxis_->setTickInterval(interval);
 
     std::optional<ValueRange> range;
     for (const std::optional<double>& value : values_) {
@@ -231,10 +236,16 @@ void ChannelChart::FitAxes()
         valueScale_ = *fixedScale_;
     else
         valueScale_ = range ? NiceValueScale(range->Low, range->High) : ValueAxisScale{};
-    valueAxis_->setRange(valueScale_.Min, valueScale_.Max);
-    valueAxis_->setTickAnchor(valueScale_.Anchor);
-    valueAxis_->setTickInterval(valueScale_.Interval);
-    valueAxis_->setLabelFormat(valueScale_.LabelFormat());
+    // Each change of an axis lays the chart out anew, which costs more than
+    // the rest of a keystroke's refresh: only what differs is set.
+    if (valueAxis_->min() != valueScale_.Min || valueAxis_->max() != valueScale_.Max)
+        valueAxis_->setRange(valueScale_.Min, valueScale_.Max);
+    if (valueAxis_->tickAnchor() != valueScale_.Anchor)
+        valueAxis_->setTickAnchor(valueScale_.Anchor);
+    if (valueAxis_->tickInterval() != valueScale_.Interval)
+        valueAxis_->setTickInterval(valueScale_.Interval);
+    if (const QString format = valueScale_.LabelFormat(); valueAxis_->labelFormat() != format)
+        valueAxis_->setLabelFormat(format);
 }
 
 QString ChannelChart::PointText(const QPointF& point) const

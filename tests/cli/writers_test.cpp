@@ -128,6 +128,37 @@ TEST(ExportText, PastedTextIsCutAtTheCallSignOnlyWhenAsked)
     EXPECT_NE(Exported(line, Format::Csv).find("\n1,other,12:34:56T"), std::string::npos);
 }
 
+// A log is decoded on a second thread in batches; the rows must come out
+// complete and in input order, as the one-thread export of the same text.
+TEST(ExportLog, ManyBatchesKeepInputOrder)
+{
+    std::string text;
+    for (int i = 0; i < 9000; ++i) {
+        text += i % 7 == 0 ? "noise " + std::to_string(i) : std::string(samples::kReceivedTFrame);
+        text += i % 2 == 0 ? "\r\n" : "\n";
+    }
+    text += "last";
+    for (const Format format : {Format::Csv, Format::JsonLines}) {
+        std::FILE* in = ::fmemopen(text.data(), text.size(), "rb");
+        char* bytes = nullptr;
+        std::size_t size = 0;
+        std::FILE* memory = ::open_memstream(&bytes, &size);
+        {
+            OutputSink sink(memory);
+            CsvWriter csv(sink);
+            JsonLinesWriter json(sink);
+            RecordWriter& writer = format == Format::Csv ? static_cast<RecordWriter&>(csv) : json;
+            EXPECT_FALSE(ExportLog(in, ExportOptions{}, writer, {}));
+        }
+        std::fclose(memory);
+        std::fclose(in);
+        const std::string fromLog(bytes, size);
+        std::free(bytes);
+        EXPECT_EQ(fromLog, Exported(text, format));
+        EXPECT_NE(fromLog.find("9001"), std::string::npos);
+    }
+}
+
 TEST(ExportColumns, OneListFeedsBothHeaders)
 {
     const auto& columns = ExportColumns();
