@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
 namespace vornak::live {
 
@@ -43,12 +44,17 @@ void LiveListening::Start(const QAudioDevice& device, LiveSettings settings)
     CaptureWorker* worker = Launch(std::move(settings));
     deviceId_ = device.id();
     deviceName_ = device.description();
-    // A device pulled out is not always reported by the sound system as an
-    // error on the stream; the device list changes for certain.
+    // A device pulled out is not always an error on the stream: the sound
+    // server may move the stream to another input without a word. The device
+    // list changes for certain, but Qt 6.4 does not always say so; it is
+    // also looked at every second.
     if (devices_ == nullptr) {
         devices_ = new QMediaDevices(this);
         connect(devices_, &QMediaDevices::audioInputsChanged, this, &LiveListening::CheckDeviceStillThere);
+        deviceCheck_ = new QTimer(this);
+        connect(deviceCheck_, &QTimer::timeout, this, &LiveListening::CheckDeviceStillThere);
     }
+    deviceCheck_->start(1000);
     QMetaObject::invokeMethod(worker, [worker, device] { worker->OpenDevice(device); });
 }
 
@@ -63,15 +69,20 @@ void LiveListening::StartStandIn(std::unique_ptr<QIODevice> device, const QAudio
 
 void LiveListening::CheckDeviceStillThere()
 {
-    if (worker_ == nullptr || deviceId_.isEmpty())
+    if (worker_ == nullptr || deviceId_.isEmpty()) {
+        if (deviceCheck_ != nullptr)
+            deviceCheck_->stop();
         return;
+    }
     for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
         if (input.id() == deviceId_)
             return;
     }
-    const QString name = deviceName_;
+    const QString message = tr("Listening stopped: the input device %1 is gone.").arg(deviceName_);
     Stop();
-    emit Failed(tr("Listening stopped: the input device %1 is gone.").arg(name));
+    // Queued behind the last lines the decoder reported while stopping, so the
+    // message comes after them, as it does when the device itself fails.
+    QMetaObject::invokeMethod(this, [this, message] { emit Failed(message); }, Qt::QueuedConnection);
 }
 
 void LiveListening::Stop()

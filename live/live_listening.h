@@ -11,6 +11,7 @@
 class QIODevice;
 class QMediaDevices;
 class QThread;
+class QTimer;
 
 namespace vornak::live {
 
@@ -49,6 +50,7 @@ private:
     QThread* thread_ = nullptr;
     CaptureWorker* worker_ = nullptr;
     QMediaDevices* devices_ = nullptr;
+    QTimer* deviceCheck_ = nullptr;
     QByteArray deviceId_;
     QString deviceName_;
     unsigned pass_ = 0;
