@@ -27,8 +27,8 @@ public:
     // Time the current span began (valid while Active()).
     double Start() const { return start_; }
 
-    static constexpr double kOnLevel = 2.5;
-    static constexpr double kOffLevel = 2.0;
+    static constexpr double kOnLevel = 3.0;
+    static constexpr double kOffLevel = 2.5;
     static constexpr double kHangoverSeconds = 1.6;
 
 private:

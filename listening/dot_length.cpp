@@ -15,14 +15,8 @@ namespace {
 constexpr double kSlowestWpm = 8;
 constexpr double kFastestWpm = 40;
 constexpr double kEdgeSeconds = 0.010; // envelope smoothing and difference span
-constexpr double kLineOverFloor = 6;   // a line this far over the spectrum's median counts
+constexpr double kLineOverFloor = 8; // a line this far over its neighbourhood counts
 
-double Median(std::vector<double> values)
-{
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 } // namespace
 
 std::optional<double> EstimateDotSeconds(std::span<const std::complex<float>> baseband, double rate,
@@ -35,7 +29,7 @@ std::optional<double> EstimateDotSeconds(std::span<const std::complex<float>> ba
     std::vector<double> change(power.size(), 0.0);
     double mean = 0;
     for (std::size_t n = edge; n < power.size(); ++n) {
-        change[n] = std::abs(std::sqrt(double(power[n])) - std::sqrt(double(power[n - edge])));
+        change[n] = std::sqrt(double(power[n])) - std::sqrt(double(power[n - edge]));
         mean += change[n];
     }
     mean /= static_cast<double>(power.size());
@@ -70,37 +64,63 @@ std::optional<double> EstimateDotSeconds(std::span<const std::complex<float>> ba
         lowWpm = *wpmHint * 0.9;
         highWpm = *wpmHint * 1.1;
     }
-    // Dot rate in Hz is WPM / 1.2.
+    // Dot rate in Hz is WPM / 1.2; the line is at half of it (see the header).
     auto bin = [&](double hz) { return std::min(spectrum.size() - 2, static_cast<std::size_t>(std::round(hz / binHz))); };
-    const std::size_t from = std::max<std::size_t>(2, bin(lowWpm / 1.2));
-    const std::size_t to = bin(highWpm / 1.2);
-    const std::size_t harmonicsTo = bin(2 * highWpm / 1.2);
+    const std::size_t from = std::max<std::size_t>(2, bin(lowWpm / 2.4));
+    const std::size_t to = bin(highWpm / 2.4);
+    const std::size_t harmonicsTo = bin(5 * highWpm / 2.4);
     if (to <= from + 2)
         return std::nullopt;
 
-    const double floor = Median(std::vector<double>(spectrum.begin() + static_cast<std::ptrdiff_t>(from),
-                                                    spectrum.begin() + static_cast<std::ptrdiff_t>(harmonicsTo)));
+    // A line stands out of its neighbourhood: the keying's random pattern
+    // also has a smooth spectrum, strong at low rates, that is no line.
+    std::vector<double> prefix(spectrum.size() + 1, 0.0);
+    for (std::size_t k = 0; k < spectrum.size(); ++k)
+        prefix[k + 1] = prefix[k] + spectrum[k];
+    const std::size_t near = 8;
+    const std::size_t wide = 200;
+    auto lineness = [&](std::size_t k) {
+        const std::size_t a = k > wide ? k - wide : 0;
+        const std::size_t b = std::min(spectrum.size(), k + wide + 1);
+        const std::size_t c = k > near ? k - near : 0;
+        const std::size_t d = std::min(spectrum.size(), k + near + 1);
+        const double around = (prefix[b] - prefix[a]) - (prefix[d] - prefix[c]);
+        const double count = static_cast<double>((b - a) - (d - c));
+        return spectrum[k] / std::max(around / count, 1e-300);
+    };
     std::size_t best = from;
-    for (std::size_t k = from; k <= harmonicsTo; ++k)
-        if (spectrum[k] > spectrum[best])
+    double bestLine = 0;
+    for (std::size_t k = from; k <= harmonicsTo; ++k) {
+        const double line = lineness(k);
+        if (line > bestLine) {
+            bestLine = line;
             best = k;
-    if (spectrum[best] < kLineOverFloor * floor)
+        }
+    }
+    if (bestLine < kLineOverFloor)
         return std::nullopt;
 
-    // The strongest line may be a harmonic of the dot rate: take the lowest
-    // sub-multiple that is itself a strong line.
+    // The strongest line may be an odd harmonic: take the lowest odd
+    // sub-multiple that is itself a line.
     std::size_t chosen = best;
-    for (int m = 4; m >= 1; --m) {
+    for (int m = 25; m >= 1; m -= 2) {
         const double hz = static_cast<double>(best) * binHz / m;
         const std::size_t centre = bin(hz);
         if (centre < from || centre > to)
             continue;
-        const auto span = std::max<std::size_t>(2, centre / 100);
+        // Its line must sit where a sub-multiple falls, within the grid's
+        // precision; any wider and noise passes for it.
+        const auto span = static_cast<std::size_t>(2 + m);
         std::size_t peak = centre - span;
-        for (std::size_t k = centre - span; k <= centre + span; ++k)
-            if (spectrum[k] > spectrum[peak])
+        double peakLine = 0;
+        for (std::size_t k = centre - span; k <= centre + span; ++k) {
+            const double line = lineness(k);
+            if (line > peakLine) {
+                peakLine = line;
                 peak = k;
-        if (spectrum[peak] > 0.2 * spectrum[best] && spectrum[peak] > kLineOverFloor * floor) {
+            }
+        }
+        if (peakLine > std::max(0.25 * bestLine, kLineOverFloor)) {
             chosen = peak;
             break;
         }
@@ -112,7 +132,7 @@ std::optional<double> EstimateDotSeconds(std::span<const std::complex<float>> ba
     const double c = std::log(spectrum[chosen + 1] + 1e-300);
     const double denominator = a - 2 * b + c;
     const double shift = denominator < 0 ? std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5) : 0.0;
-    return 1.0 / ((static_cast<double>(chosen) + shift) * binHz);
+    return 1.0 / (2 * (static_cast<double>(chosen) + shift) * binHz);
 }
 
 } // namespace vornak::listening

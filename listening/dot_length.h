@@ -7,9 +7,11 @@
 namespace vornak::listening {
 
 // The keying's dot length in seconds, from a whole transmission's baseband
-// samples: every key transition falls on a lattice of dots, so the spectrum
-// of the envelope's rate of change has its lowest strong line at one over the
-// dot. Looks between 8 and 40 WPM, or within 10 % of a hinted speed; empty
+// samples. In Morse every element and the gap after it span an even number
+// of dots, and so do letter gaps (3) and word gaps (7) with the element
+// before: every key-down starts on an even dot and every key-up on an odd
+// one. The envelope's rate of change (up positive, down negative) therefore
+// has a spectral line at half the dot rate and its odd multiples only. Looks between 8 and 40 WPM, or within 10 % of a hinted speed; empty
 // when no line stands out.
 std::optional<double> EstimateDotSeconds(std::span<const std::complex<float>> baseband, double rate,
                                          std::optional<double> wpmHint);

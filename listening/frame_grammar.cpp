@@ -39,6 +39,14 @@ FrameGrammar MakeGrammar(FrameKind kind)
     const std::size_t length = kind == FrameKind::TFrame ? kTFrameLength : kEFrameLength;
     for (std::size_t i = 1; i < length; ++i)
         grammar.Positions.push_back({kFieldLetters, kFieldLetters});
+    // Word gaps after the call sign and after each word of the layout.
+    std::size_t at = kCallSign.size() - 1;
+    grammar.Positions[at].WordGapAfter = true;
+    for (std::size_t width : kind == FrameKind::TFrame ? TFrameWords() : EFrameWords()) {
+        at += width;
+        if (at < grammar.Positions.size())
+            grammar.Positions[at].WordGapAfter = true;
+    }
     return grammar;
 }
 

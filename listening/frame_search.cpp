@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <limits>
 
 namespace vornak::listening {
@@ -12,81 +11,62 @@ namespace vornak::listening {
 namespace {
 
 constexpr float kImpossible = -1e30f;
-constexpr int kShortestGapDots = 2;
-constexpr int kLongestGapDots = 10;
+// Gaps between letters, in quarter dots so they scale with stepsPerDot: a
+// letter gap of 3 dots and a word gap of 7, each with room for uneven keying.
+// Anything between is neither: a letter slipped into a word gap must sit
+// where its own letter gaps put it, not on the strongest noise nearby.
+struct GapWindow {
+    int FromQuarters;
+    int ToQuarters;
+};
+constexpr std::array<GapWindow, 2> kGaps{{{10, 14}, {22, 36}}};
 
-// A letter on the dot lattice: which dots are keyed, and how many dots it spans.
+// A letter on the dot lattice: where its dots and dashes start, and how many
+// dots it spans.
 struct LetterShape {
     char Letter = 0;
-    std::vector<int> KeyedDots;
+    std::vector<int> DotsAt;
+    std::vector<int> DashesAt;
     int Dots = 0;
 };
 
 LetterShape ShapeOf(char letter)
 {
-    LetterShape shape{letter, {}, 0};
+    LetterShape shape{letter, {}, {}, 0};
     const std::string_view code = MorseCodeOf(letter);
     int at = 0;
     for (std::size_t i = 0; i < code.size(); ++i) {
         if (i > 0)
             ++at; // gap inside the letter
         const int length = code[i] == '-' ? kDashDots : 1;
-        for (int k = 0; k < length; ++k)
-            shape.KeyedDots.push_back(at + k);
+        (code[i] == '-' ? shape.DashesAt : shape.DotsAt).push_back(at);
         at += length;
     }
     shape.Dots = at;
     return shape;
 }
 
-// out[t] = max of in[t + from .. t + to] (clipped to the array), for all t.
-void WindowMaxAhead(const std::vector<float>& in, int from, int to, std::vector<float>& out)
+// out[t] = max(out[t], in[t - k] - penalty) over k in [from, to] (behind),
+// or in[t + k] (ahead). Short windows: plain loops the compiler vectorises.
+void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, float penalty, std::vector<float>& out)
 {
     const int n = static_cast<int>(in.size());
-    out.assign(in.size(), kImpossible);
-    std::deque<int> candidates; // indices with decreasing values
-    int next = n - 1;
-    for (int t = n - 1; t >= 0; --t) {
-        // Bring in indices down to t + from.
-        while (next >= t + from && next >= 0) {
-            if (next < n) {
-                while (!candidates.empty() && in[static_cast<std::size_t>(candidates.back())] <= in[static_cast<std::size_t>(next)])
-                    candidates.pop_back();
-                candidates.push_back(next);
-            }
-            --next;
+    const float* source = in.data();
+    float* target = out.data();
+    for (int k = from; k <= to && k < n; ++k) {
+        if (ahead) {
+            for (int t = 0; t + k < n; ++t)
+                target[t] = std::max(target[t], source[t + k] - penalty);
+        } else {
+            for (int t = k; t < n; ++t)
+                target[t] = std::max(target[t], source[t - k] - penalty);
         }
-        while (!candidates.empty() && candidates.front() > t + to)
-            candidates.pop_front();
-        if (!candidates.empty())
-            out[static_cast<std::size_t>(t)] = in[static_cast<std::size_t>(candidates.front())];
-    }
-}
-
-// out[t] = max of in[t - to .. t - from], for all t.
-void WindowMaxBehind(const std::vector<float>& in, int from, int to, std::vector<float>& out)
-{
-    const int n = static_cast<int>(in.size());
-    out.assign(in.size(), kImpossible);
-    std::deque<int> candidates;
-    int next = 0;
-    for (int t = 0; t < n; ++t) {
-        while (next <= t - from) {
-            while (!candidates.empty() && in[static_cast<std::size_t>(candidates.back())] <= in[static_cast<std::size_t>(next)])
-                candidates.pop_back();
-            candidates.push_back(next);
-            ++next;
-        }
-        while (!candidates.empty() && candidates.front() < t - to)
-            candidates.pop_front();
-        if (!candidates.empty())
-            out[static_cast<std::size_t>(t)] = in[static_cast<std::size_t>(candidates.front())];
     }
 }
 
 } // namespace
 
-FrameReading SearchFrame(std::span<const float> evidence, int stepsPerDot, std::span<const GrammarSlot> positions)
+FrameReading SearchFrame(std::span<const float> evidence, std::span<const float> dashes, int stepsPerDot, std::span<const GrammarSlot> positions)
 {
     FrameReading reading;
     const std::size_t count = positions.size();
@@ -110,14 +90,23 @@ FrameReading SearchFrame(std::span<const float> evidence, int stepsPerDot, std::
         const int span = shapes[l].Dots * stepsPerDot;
         for (int t = 0; t + span <= steps; ++t) {
             float sum = 0;
-            for (int dot : shapes[l].KeyedDots)
+            for (int dot : shapes[l].DotsAt)
                 sum += evidence[static_cast<std::size_t>(t + dot * stepsPerDot)];
+            for (int dash : shapes[l].DashesAt)
+                sum += dashes[static_cast<std::size_t>(t + dash * stepsPerDot)];
             score[l][static_cast<std::size_t>(t)] = sum;
         }
     }
     auto spanOf = [&](int l) { return shapes[static_cast<std::size_t>(l)].Dots * stepsPerDot; };
-    const int gapFrom = kShortestGapDots * stepsPerDot;
-    const int gapTo = kLongestGapDots * stepsPerDot;
+    auto quarters = [&](int q) { return (q * stepsPerDot + 2) / 4; };
+    // out[t] = max over both gap windows behind (or ahead of) t, the one
+    // the layout does not expect there penalised.
+    auto gapMax = [&](const std::vector<float>& in, bool ahead, bool wordGap, std::vector<float>& out) {
+        std::fill(out.begin(), out.end(), kImpossible);
+        for (std::size_t g = 0; g < kGaps.size(); ++g)
+            WindowMaxInto(in, quarters(kGaps[g].FromQuarters), quarters(kGaps[g].ToQuarters), ahead,
+                          (g == 1) != wordGap ? kLayoutPenalty : 0.0f, out);
+    };
     const std::size_t width = evidence.size() + 1; // end steps run to `steps`
 
     // Forward: best score of positions before i with position i starting at t.
@@ -135,7 +124,7 @@ FrameReading SearchFrame(std::span<const float> evidence, int stepsPerDot, std::
                 e = std::max(e, s);
             }
         }
-        WindowMaxBehind(ends, gapFrom, gapTo, forward[i + 1]);
+        gapMax(ends, false, positions[i].WordGapAfter, forward[i + 1]);
     }
 
     // Backward: best score of positions after i given position i ends at u.
@@ -153,12 +142,14 @@ FrameReading SearchFrame(std::span<const float> evidence, int stepsPerDot, std::
                 b = std::max(b, s);
             }
         }
-        WindowMaxAhead(starts, gapFrom, gapTo, after[i - 1]);
+        gapMax(starts, true, positions[i - 1].WordGapAfter, after[i - 1]);
     }
 
     // Each position's best letter against its best rival, over whole readings.
     reading.Letters.assign(count, '?');
     reading.Margins.assign(count, 0.0);
+    reading.Weakest.assign(count, 0.0);
+    reading.Starts.assign(count, 0);
     reading.Score = kImpossible;
     for (std::size_t i = 0; i < count; ++i) {
         float best = kImpossible;
@@ -200,6 +191,19 @@ FrameReading SearchFrame(std::span<const float> evidence, int stepsPerDot, std::
             }
         }
         reading.Margins[i] = rival > kImpossible ? double(best) - double(rival) : std::numeric_limits<double>::infinity();
+        reading.Starts[i] = bestStart;
+        if (best <= kImpossible / 2) {
+            reading.Weakest[i] = kImpossible; // nothing fits here at all
+        } else {
+            const LetterShape& shape = shapes[static_cast<std::size_t>(index[static_cast<unsigned char>(reading.Letters[i])])];
+            double weakest = 1e30;
+            for (int dot : shape.DotsAt)
+                weakest = std::min(weakest, double(evidence[bestStart + static_cast<std::size_t>(dot * stepsPerDot)]));
+            for (int dash : shape.DashesAt)
+                for (int k = 0; k < kDashDots; ++k)
+                    weakest = std::min(weakest, double(evidence[bestStart + static_cast<std::size_t>((dash + k) * stepsPerDot)]));
+            reading.Weakest[i] = weakest;
+        }
         if (i == 0) {
             reading.Score = best;
             reading.FirstStep = bestStart;

@@ -9,25 +9,34 @@ namespace vornak::listening {
 
 // The most likely reading of a whole transmission under a grammar, from the
 // evidence of a key-down at each step of a grid of `stepsPerDot` steps a dot:
-// slotEvidence[t] is the log-likelihood ratio of a one-dot mark starting at
-// step t. A dynamic programme over positions and time: each position holds
+// dotEvidence[t] is the log-likelihood ratio of a one-dot mark starting at
+// step t over silence there, dashEvidence[t] that of a three-dot mark (the
+// listener gives the sum of its three dots'). A dynamic programme over positions and time: each position holds
 // one of its letters, keyed on the dot lattice from where it starts, and the
-// next starts after a gap of 2 to 10 dots (3 between letters, 7 between
-// words, with room for uneven keying). The start and end are free.
+// next starts after a letter gap (2.5-3.5 dots) or a word gap (5.5-9 dots).
+// A gap of the other kind than the layout's costs kLayoutPenalty, so a
+// reading shifted by a letter (one dropped here, one added there) pays for
+// every word boundary it displaces, and a letter read short (5 as S) with a
+// word gap after it pays as much as a clearly heard mark. The start and end are free.
 struct GrammarSlot {
     std::string_view Letters; // what the position may hold
     std::string_view Rivals;  // what it is weighed against for its margin (empty: Letters)
+    bool WordGapAfter = false; // the line's layout puts a word gap after it
 };
 
 struct FrameReading {
     std::string Letters;        // one per position
     std::vector<double> Margins; // per position: best score over the best with another letter there
+    std::vector<double> Weakest; // per position: the weakest evidence among the best letter's marks
+    std::vector<std::size_t> Starts; // per position: where the best letter starts
     double Score = 0;           // log-likelihood ratio of the reading over silence
     std::size_t FirstStep = 0;  // where the first letter starts
     std::size_t EndStep = 0;    // where the last one ends
 };
 
-FrameReading SearchFrame(std::span<const float> slotEvidence, int stepsPerDot,
+inline constexpr float kLayoutPenalty = 30;
+
+FrameReading SearchFrame(std::span<const float> dotEvidence, std::span<const float> dashEvidence, int stepsPerDot,
                          std::span<const GrammarSlot> positions);
 
 } // namespace vornak::listening

@@ -28,20 +28,26 @@ double NoisePower(std::span<const float> power)
     const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
     std::nth_element(sorted.begin(), middle, sorted.end());
     // Start from the median as if all were noise (ln 2 of the mean), then cut
-    // at three means: an exponential keeps 1 - e^-3 of its values below and
-    // their mean is 0.843 of its own.
+    // at 1.5 means: an exponential's values below that average 0.569 of its
+    // mean. A low cut keeps out the matched filter's ramps at every key
+    // transition, which would otherwise raise the estimate.
     double noise = std::max(double(*middle) / std::numbers::ln2, 1e-30);
-    for (int round = 0; round < 8; ++round) {
+    // The cut's fixed point is reached slowly from a high start: iterate until
+    // it settles.
+    for (int round = 0; round < 40; ++round) {
+        const double before = noise;
         double sum = 0;
         std::size_t count = 0;
         for (float p : power)
-            if (p < 3 * noise) {
+            if (p < 1.5 * noise) {
                 sum += p;
                 ++count;
             }
         if (count == 0)
             break;
-        noise = std::max(sum / static_cast<double>(count) / 0.8428, 1e-30);
+        noise = std::max(sum / static_cast<double>(count) / 0.5689, 1e-30);
+        if (std::abs(noise - before) < 1e-4 * before)
+            break;
     }
     return noise;
 }
@@ -55,6 +61,7 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
     step = std::max<std::size_t>(step, 1);
     std::vector<float> window;
     std::vector<std::pair<std::size_t, float>> points;
+    std::vector<std::pair<std::size_t, float>> faint;
     for (std::size_t at = 0;; at += step) {
         at = std::min(at, n - 1);
         const std::size_t from = at > halfWindow ? at - halfWindow : 0;
@@ -65,11 +72,44 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
         double sum = 0;
         for (auto it = third; it != window.end(); ++it)
             sum += *it;
-        const double upper = sum / static_cast<double>(window.end() - third);
-        points.emplace_back(at, static_cast<float>(std::max(upper - noise, 0.0)));
+        double upper = sum / static_cast<double>(window.end() - third);
+        // The upper third holds the transitions' ramps too: refine to the
+        // mean of what lies above half the level, the key-down itself.
+        for (int round = 0; round < 2 && upper > 2 * noise; ++round) {
+            const double cut = noise + 0.5 * (upper - noise);
+            double above = 0;
+            std::size_t count = 0;
+            for (float p : window)
+                if (p > cut) {
+                    above += p;
+                    ++count;
+                }
+            if (count == 0)
+                break;
+            upper = above / static_cast<double>(count);
+        }
+        // Only where the upper third stands clear of what noise alone gives
+        // (its upper third averages 2.1 times the noise) is the signal
+        // measured; elsewhere the last level measured holds.
+        if (upper > 5 * noise)
+            points.emplace_back(at, static_cast<float>(upper - noise));
+        else
+            faint.emplace_back(at, static_cast<float>(std::max(upper - noise, 0.0)));
         if (at == n - 1)
             break;
     }
+    if (points.empty())
+        return level;
+    // Between the first and the last clear measurement, a faint one is a
+    // fade and counts as measured; before and after, it is silence.
+    for (const auto& point : faint)
+        if (point.first > points.front().first && point.first < points.back().first)
+            points.push_back(point);
+    std::sort(points.begin(), points.end());
+    if (points.front().first != 0)
+        points.insert(points.begin(), {0, points.front().second});
+    if (points.back().first != n - 1)
+        points.emplace_back(n - 1, points.back().second);
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
         const auto [a, va] = points[k];
         const auto [b, vb] = points[k + 1];

@@ -12,13 +12,17 @@ namespace vornak::listening {
 std::vector<float> BoxcarPower(std::span<const std::complex<float>> baseband, std::size_t length);
 
 // The noise power in `power` (the mean it has where nothing keys): a mean
-// over the values below three times itself, corrected for the cut, so
-// key-down values well above the noise do not count.
+// over the values below 1.5 times itself, corrected for the cut, so key-down
+// values and the ramps at key transitions hardly count.
 double NoisePower(std::span<const float> power);
 
 // The key-down signal power (noise taken off) around each value: the mean
 // of the upper third of the values within +-halfWindow, evaluated every
-// `step` values and interpolated between, so it follows fading.
+// `step` values and interpolated between, so it follows fading. Before the
+// first and after the last place where the signal stands out (silence around
+// the transmission) the nearest level measured holds: a letter read into
+// silence must cost what the transmission's own letters are worth. All zero
+// when there is no signal at all.
 std::vector<float> SignalLevel(std::span<const float> power, double noise, std::size_t halfWindow, std::size_t step);
 
 // Log-likelihood ratio of "key down with signal power `level`" over "noise

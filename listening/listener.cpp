@@ -1,15 +1,13 @@
 #include "listener.h"
 
 #include "activity_detector.h"
-#include "baseband_history.h"
 #include "baseband_mixer.h"
+#include "sample_history.h"
 #include "tone_search.h"
 #include "transmission_decoder.h"
 #include "working_rate_decimator.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vornak::listening {
 
@@ -18,7 +16,7 @@ constexpr double kHistorySeconds = 200;
 // A transmission still going after this long is decoded as it stands, so
 // the look-back stays bounded.
 constexpr double kLongestTransmissionSeconds = 150;
-constexpr double kLeadSeconds = 0.5; // kept ahead of where activity was seen
+constexpr double kLeadSeconds = 2.5; // kept ahead of where activity was seen: its start may be heard late
 constexpr double kLevelSeconds = 0.3;
 } // namespace
 
@@ -28,10 +26,10 @@ struct Listener::Impl {
           sink(std::move(transmissionSink)),
           decimator(sampleRate),
           tone(decimator.OutputRate(), hints.PitchHz),
-          mixer(decimator.OutputRate()),
-          history(static_cast<std::size_t>(kHistorySeconds * mixer.OutputRate())),
+          history(static_cast<std::size_t>(kHistorySeconds * decimator.OutputRate())),
+          tones(static_cast<std::size_t>(kHistorySeconds * decimator.OutputRate()) / tone.HopSamples() + 1),
           activity(0.15),
-          decoder(mixer.OutputRate(), hints)
+          decoder(BasebandMixer(decimator.OutputRate()).OutputRate(), hints)
     {
     }
 
@@ -55,32 +53,44 @@ struct Listener::Impl {
         levelMeanSquare += std::min(1.0, hopSeconds / kLevelSeconds) * (meanSquare - levelMeanSquare);
 
         tone.Process(chunk);
-        baseband.clear();
-        mixer.Process(chunk, tone.ToneHz(), baseband);
-        for (auto z : baseband)
-            history.Push(z);
+        for (float x : chunk)
+            history.Push(x);
+        tones.Push(tone.Locked() ? tone.ToneHz() : 0.0);
         workingSamples += chunk.size();
         const double now = Now();
-        if (std::getenv("VORNAK_DEBUG_TONE") && workingSamples % 4096 < chunk.size())
-            std::fprintf(stderr, "t %.2f tone %.2f rate %.2f presence %.1f locked %d\n", now, tone.ToneHz(), tone.DriftHzPerSecond(), tone.Presence(), tone.Locked());
         if (auto span = activity.Update(now, tone.Presence()))
-            Decode(*span, now);
+            Decode(*span);
         else if (activity.Active() && now - activity.Start() > kLongestTransmissionSeconds) {
             if (auto whole = activity.Flush(now))
-                Decode(*whole, now);
+                Decode(*whole);
         }
     }
 
     double Now() const { return static_cast<double>(workingSamples) / decimator.OutputRate(); }
 
-    void Decode(const ActiveSpan& span, double now)
+    void Decode(const ActiveSpan& span)
     {
-        const double rate = mixer.OutputRate();
-        const auto from = std::max(history.Oldest(), static_cast<std::int64_t>((span.Start - kLeadSeconds) * rate));
-        const auto to = history.Next();
-        (void)now;
-        const auto samples = history.Copy(from, to);
-        if (auto heard = decoder.Decode(samples, static_cast<double>(from) / rate, tone.ToneHz()))
+        // Hop by hop, mixed down with the tone as it was followed then; hops
+        // before the tone locked take the first tone locked after them.
+        const std::size_t hop = tone.HopSamples();
+        const auto firstHop = std::max(tones.Oldest(), static_cast<std::int64_t>((span.Start - kLeadSeconds) * decimator.OutputRate()) / static_cast<std::int64_t>(hop));
+        const std::int64_t endHop = tones.Next();
+        double known = tone.ToneHz();
+        for (std::int64_t h = endHop - 1; h >= firstHop; --h)
+            if (tones.At(h) > 0)
+                known = tones.At(h);
+        BasebandMixer mixer(decimator.OutputRate());
+        std::vector<std::complex<float>> baseband;
+            std::vector<float> chunk(hop);
+        for (std::int64_t h = firstHop; h < endHop; ++h) {
+            if (tones.At(h) > 0)
+                known = tones.At(h);
+            for (std::size_t k = 0; k < hop; ++k)
+                chunk[k] = history.At(h * static_cast<std::int64_t>(hop) + static_cast<std::int64_t>(k));
+            mixer.Process(chunk, known, baseband);
+        }
+        const double start = static_cast<double>(firstHop * static_cast<std::int64_t>(hop)) / decimator.OutputRate();
+        if (auto heard = decoder.Decode(std::move(baseband), start, tone.ToneHz()))
             sink(*heard);
     }
 
@@ -94,19 +104,18 @@ struct Listener::Impl {
             working.clear();
         }
         if (auto span = activity.Flush(Now()))
-            Decode(*span, Now());
+            Decode(*span);
     }
 
     ListenHints hints;
     TransmissionSink sink;
     WorkingRateDecimator decimator;
     ToneSearch tone;
-    BasebandMixer mixer;
-    BasebandHistory history;
+    SampleHistory<float> history;   // working-rate samples
+    SampleHistory<double> tones;    // the tone per hop, 0 before it locked
     ActivityDetector activity;
     TransmissionDecoder decoder;
     std::vector<float> working;
-    std::vector<std::complex<float>> baseband;
     std::size_t workingSamples = 0;
     double levelMeanSquare = 0;
 };

@@ -19,10 +19,12 @@ constexpr double kHintSpanHz = 100;     // a hinted pitch is searched this far e
 constexpr double kSlowSeconds = 2.0;    // averaging of the spectrum that locks
 constexpr double kFastSeconds = 0.4;    // averaging of the spectrum that tracks
 constexpr double kPresenceSeconds = 0.15; // averaging of the power at the tone
+constexpr double kPresenceCap = 30;
 constexpr double kLockRatio = 3.0;      // peak over floor that locks
 constexpr double kTrackRatio = 1.6;     // peak over floor still worth following
 constexpr double kTrackSpanHz = 45;     // the tracked peak is looked for this far either side
 constexpr double kLoseAfterSeconds = 20; // nothing to follow this long: search again
+constexpr double kMoveAfterSeconds = 6;  // nothing here this long, a tone elsewhere: go there
 constexpr double kAlpha = 0.05;
 constexpr double kBeta = 0.0015;
 
@@ -129,8 +131,9 @@ void ToneSearch::Analyse()
         fft_->In[n] = input_[n] * window_[n];
     fftwf_execute_dft_r2c(fft_->Plan, fft_->In, fft_->Out);
     const double hopSeconds = static_cast<double>(size_ / 2) / rate_;
-    const double slow = hops_ < 4 ? 0.5 : hopSeconds / kSlowSeconds;
-    const double fast = hopSeconds / kFastSeconds;
+    // A running mean until the averaging time is reached, then leaky.
+    const double slow = std::max(hopSeconds / kSlowSeconds, 1.0 / static_cast<double>(hops_ + 1));
+    const double fast = std::max(hopSeconds / kFastSeconds, 1.0 / static_cast<double>(hops_ + 1));
     for (std::size_t k = 0; k < slow_.size(); ++k) {
         const double power = double(fft_->Out[k][0]) * fft_->Out[k][0] + double(fft_->Out[k][1]) * fft_->Out[k][1];
         power_[k] = power;
@@ -139,24 +142,34 @@ void ToneSearch::Analyse()
     }
     ++hops_;
 
-    const double floorSlow = Floor(slow_);
-    const double floorFast = Floor(fast_);
+    // The floors move slowly; a fresh median every few hops is plenty.
+    if (hops_ % 4 == 1 || floorSlow_ <= 0) {
+        floorSlow_ = Floor(slow_);
+        floorFast_ = Floor(fast_);
+    }
+    const double floorSlow = floorSlow_;
+    const double floorFast = floorFast_;
     // Power at the tone, averaged briefly so a gap between transmissions
     // shows within a few tenths of a second; over a floor that a noiseless
     // recording puts 30 dB under the tone.
     auto presenceAt = [&](double hz) {
         const auto k = static_cast<std::size_t>(std::clamp(hz / BinHz() + 0.5, 1.0, static_cast<double>(size_ / 2 - 1)));
-        const double now = (power_[k - 1] + power_[k] + power_[k + 1]) / 3;
-        presencePower_ += std::min(1.0, hopSeconds / kPresenceSeconds) * (now - presencePower_);
         const double top = (slow_[k - 1] + slow_[k] + slow_[k + 1]) / 3;
-        return presencePower_ / std::max(floorSlow, 1e-3 * top);
+        const double floor = std::max(floorSlow, 1e-3 * top);
+        // Capped, so after a strong signal the average falls back within a
+        // few tenths of a second however strong it was.
+        const double now = std::min((power_[k - 1] + power_[k] + power_[k + 1]) / 3, kPresenceCap * floor);
+        presencePower_ += std::min(1.0, hopSeconds / kPresenceSeconds) * (now - presencePower_);
+        return presencePower_ / floor;
     };
     if (!locked_) {
         presence_ = hint_ ? presenceAt(toneHz_) : 0.0;
         std::size_t bin = 0;
         const double hz = PeakNear(slow_, bandFrom_, bandTo_, bin);
         peakOverFloor_ = slow_[bin] / floorSlow;
-        if (static_cast<double>(hops_) * hopSeconds >= 1.0 && peakOverFloor_ > kLockRatio) {
+        // Only once the spectrum has averaged long enough that no noise
+        // peak comes near the lock ratio.
+        if (static_cast<double>(hops_) * hopSeconds >= kSlowSeconds && peakOverFloor_ > kLockRatio) {
             locked_ = true;
             toneHz_ = hz;
             rateHz_ = 0;
@@ -186,6 +199,16 @@ void ToneSearch::Analyse()
         quietSeconds_ += hopSeconds;
         if (quietSeconds_ > kLoseAfterSeconds && !hint_)
             locked_ = false;
+        // Nothing here for a while but a strong tone elsewhere: move to it.
+        if (quietSeconds_ > kMoveAfterSeconds) {
+            std::size_t strongest = 0;
+            const double hz = PeakNear(slow_, bandFrom_, bandTo_, strongest);
+            if (slow_[strongest] / floorSlow > kLockRatio) {
+                toneHz_ = hz;
+                rateHz_ = 0;
+                quietSeconds_ = 0;
+            }
+        }
     }
     presence_ = presenceAt(toneHz_);
     toneHz_ = std::clamp(toneHz_, kLowestToneHz - kHintSpanHz, std::min(kHighestToneHz + kHintSpanHz, 0.45 * rate_));

@@ -51,6 +51,8 @@ private:
     std::vector<double> fast_;
     std::vector<double> power_;
     double presencePower_ = 0;
+    double floorSlow_ = 0;
+    double floorFast_ = 0;
     std::vector<double> scratch_;
     std::size_t bandFrom_ = 0;
     std::size_t bandTo_ = 0;

@@ -4,19 +4,21 @@
 #include "frame_grammar.h"
 #include "frame_search.h"
 #include "keying_envelope.h"
+#include "morse_code.h"
+#include "tone_refiner.h"
 
 #include "decoding/beacon_line.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vornak::listening {
 
 namespace {
 constexpr int kStepsPerDot = 4;
 constexpr double kNoiseBandwidthHz = 2500;
+constexpr double kClearKindMargin = 30;
+constexpr double kFadedFraction = 0.5; // -3 dB
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -28,8 +30,9 @@ double Percentile(std::vector<float> values, double fraction)
 }
 } // namespace
 
-std::optional<Transmission> TransmissionDecoder::Decode(std::span<const std::complex<float>> baseband, double startSeconds, double pitchHz)
+std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz)
 {
+    pitchHz += RefineTone(baseband, rate_);
     const std::optional<double> estimated = EstimateDotSeconds(baseband, rate_, hints_.Wpm);
     std::optional<double> dot = estimated;
     if (!dot && hints_.Wpm)
@@ -42,12 +45,13 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::span<const std::com
     const std::vector<float> power = BoxcarPower(baseband, length);
     const double noise = NoisePower(power);
     const auto halfWindow = static_cast<std::size_t>(std::max(0.4, 4 * *dot) * rate_);
-    std::vector<float> level = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
-    // Where the beacon is silent the level falls to the noise's own spread;
-    // a floor well below the deepest fade keeps letters from being read into
-    // silence for free.
-    const float floor = static_cast<float>(0.02 * Percentile(level, 0.9));
-    for (float& v : level)
+    std::vector<float> levels = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
+    // A floor 10 dB under the strong parts: a letter read into a silence
+    // inside the transmission costs something. Lower floors follow deep fades
+    // better but let a level set wrong in a fast fade pass a dimmed mark for a
+    // sure silence; the fade check below marks letters in such fades unsure.
+    const float floor = static_cast<float>(0.1 * Percentile(levels, 0.9));
+    for (float& v : levels)
         v = std::max(v, floor);
 
     const double step = *dot / kStepsPerDot;
@@ -56,32 +60,50 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::span<const std::com
         return std::nullopt;
     const auto steps = static_cast<std::size_t>((span - *dot) / step);
     std::vector<float> evidence(steps);
+    std::vector<float> dashEvidence(steps);
     for (std::size_t t = 0; t < steps; ++t) {
         const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
-        evidence[t] = static_cast<float>(MarkLogLikelihood(power[n], level[n], noise));
+        evidence[t] = static_cast<float>(MarkLogLikelihood(power[n], levels[n], noise));
     }
 
-    if (std::getenv("VORNAK_DEBUG"))
-        std::fprintf(stderr, "decode %.2f s + %.2f s: dot %s %.4f noise %g level90 %g steps %zu\n", startSeconds, span, estimated ? "est" : "hint", *dot, noise, Percentile(level, 0.9), steps);
-    if (std::getenv("VORNAK_DEBUG")) {
-        for (std::size_t t = 0; t < std::min<std::size_t>(steps, 600); ++t)
-            std::fputc(evidence[t] > 0 ? '+' : (evidence[t] < 0 ? '-' : '0'), stderr);
-        std::fputc('\n', stderr);
-    }
+    // A dash weighs as its three dots, each on its own: a three-dot matched
+    // filter gives a window half over a dot and a gap positive evidence too,
+    // which blurs dots and dashes more than it gains.
+    for (std::size_t t = 0; t < steps; ++t)
+        dashEvidence[t] = evidence[t] + (t + kStepsPerDot < steps ? evidence[t + kStepsPerDot] : 0.0f) +
+                          (t + 2 * kStepsPerDot < steps ? evidence[t + 2 * kStepsPerDot] : 0.0f);
     FrameKind kind = FrameKind::TFrame;
-    FrameReading best = SearchFrame(evidence, kStepsPerDot, GrammarOf(FrameKind::TFrame).Positions);
-    FrameReading other = SearchFrame(evidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
-    if (other.Score > best.Score) {
-        best = std::move(other);
-        kind = FrameKind::EFrame;
+    FrameReading best = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::TFrame).Positions);
+    // The kind letter is weighed against every letter, E among them: when the
+    // T frame's own reading hears a clear T there, an E frame need not be
+    // searched.
+    if (best.Margins[kCallSign.size()] < kClearKindMargin) {
+        FrameReading other = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
+        if (other.Score > best.Score) {
+            best = std::move(other);
+            kind = FrameKind::EFrame;
+        }
     }
 
-    if (std::getenv("VORNAK_DEBUG")) {
-        std::fprintf(stderr, "  %s score %.1f\n  ", best.Letters.c_str(), best.Score);
-        for (double m : best.Margins)
-            std::fprintf(stderr, "%.0f ", m);
-        std::fprintf(stderr, "\n");
-    }
+    // A letter whose own marks come in weaker than the level around them
+    // sits in a fade the level did not follow: there a faded mark reads as a
+    // sure silence, so the letter cannot be sure.
+    auto inFade = [&](std::size_t i) {
+        const std::string_view code = MorseCodeOf(best.Letters[i]);
+        double heard = 0;
+        double expected = 0;
+        std::size_t at = best.Starts[i];
+        for (char element : code) {
+            const int dots = element == '-' ? kDashDots : 1;
+            for (int k = 0; k < dots; ++k, at += kStepsPerDot) {
+                const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(at) * step + *dot) * rate_) - 1)));
+                heard += std::max(double(power[n]) - noise, 0.0);
+                expected += levels[n];
+            }
+            at += kStepsPerDot; // the gap inside the letter
+        }
+        return heard < kFadedFraction * expected;
+    };
     // The call sign and the kind letter must be sure, or this is not a frame.
     const std::size_t fixed = kCallSign.size() + 1;
     std::size_t unsure = 0;
@@ -89,7 +111,10 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::span<const std::com
     double smallest = 1e9;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         smallest = std::min(smallest, best.Margins[i]);
-        if (best.Margins[i] < kSureMargin) {
+        // Sure: it beats every rival, and each of its marks was heard (a
+        // letter the frame's length pushes into silence or a deep fade beats
+        // its rivals only by having fewer marks there).
+        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || inFade(i)) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';
@@ -104,7 +129,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::span<const std::com
     std::vector<float> keyed;
     for (std::size_t t = best.FirstStep; t < best.EndStep && t < steps; t += kStepsPerDot) {
         const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::round((static_cast<double>(t) * step + *dot) * rate_) - 1));
-        keyed.push_back(level[n]);
+        keyed.push_back(levels[n]);
     }
     const double snr = Percentile(keyed, 0.5) / noise * (rate_ / static_cast<double>(length)) / kNoiseBandwidthHz;
     lastSnrDb_ = 10 * std::log10(std::max(snr, 1e-6));

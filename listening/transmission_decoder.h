@@ -4,7 +4,7 @@
 
 #include <complex>
 #include <optional>
-#include <span>
+#include <vector>
 
 namespace vornak::listening {
 
@@ -16,7 +16,7 @@ class TransmissionDecoder {
 public:
     TransmissionDecoder(double basebandRate, ListenHints hints) : rate_(basebandRate), hints_(hints) {}
 
-    std::optional<Transmission> Decode(std::span<const std::complex<float>> baseband, double startSeconds, double pitchHz);
+    std::optional<Transmission> Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz);
 
     // Speed of the last transmission with a dot length found, 0 before.
     double LastWpm() const { return lastWpm_; }
@@ -24,7 +24,10 @@ public:
 
     // A letter whose best reading beats every rival by less than this (a
     // log-likelihood ratio, nats) prints as '?'.
-    static constexpr double kSureMargin = 9.0;
+    static constexpr double kSureMargin = 6.0;
+    // ... and each of its marks must have been heard at least this well (a
+    // log-likelihood ratio: a little below zero is a mark noise dimmed).
+    static constexpr double kFaintestMark = -5.0;
 
 private:
     double rate_;

@@ -8,9 +8,9 @@
 namespace vornak::listening {
 
 namespace {
-constexpr double kLowestWorkingRate = 6000;
-constexpr unsigned kFilterSemiLength = 8; // in output samples
-constexpr float kStopBandDb = 70;
+constexpr double kLowestWorkingRate = 8000;
+constexpr unsigned kFilterSemiLength = 5; // in output samples
+constexpr float kStopBandDb = 65;
 } // namespace
 
 struct WorkingRateDecimator::Filter {

@@ -6,10 +6,11 @@
 
 namespace vornak::listening {
 
-// Brings any input rate down by a whole factor to a working rate of 6 kHz or
-// more (tones up to 3 kHz stay below half of it): 8 kHz and 11,025 Hz pass as
-// they are, 48 kHz becomes 8 kHz, 44,100 Hz 11,025 Hz. A whole factor needs
-// only a polyphase FIR (liquid-dsp's firdecim), the cheapest way at 48 kHz.
+// Brings any input rate down by a whole factor to a working rate of 8 kHz or
+// more (tones up to 3 kHz stay well inside its band): 8 kHz and 11,025 Hz
+// pass as they are, 48 kHz becomes 8 kHz, 44,100 Hz 8,820 Hz. A whole factor
+// needs only a polyphase FIR (liquid-dsp's firdecim), the cheapest way at
+// 48 kHz.
 class WorkingRateDecimator {
 public:
     explicit WorkingRateDecimator(double inputRate);

@@ -12,16 +12,14 @@ packages=(
     # the window's faces: its layout was drawn with their metrics
     fonts-liberation
     libcli11-dev nlohmann-json3-dev
-<<<<<<< HEAD
-    libsndfile1-dev libliquid-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-=======
+    libsndfile1-dev libliquid-dev libfftw3-dev
     # GoogleTest's CMake package names the gmock library too, so both are needed
     libgtest-dev libgmock-dev
     # the end-to-end test: the program under a virtual X screen
->>>>>>> window
     xvfb xauth xdotool
-    qt6-multimedia-dev libfftw3-dev
+    # listening in the window: the sound device, and the end-to-end test's own
+    # sound server, its player and a way to read the input box back
+    qt6-multimedia-dev
     pulseaudio pulseaudio-utils xclip
 )
 

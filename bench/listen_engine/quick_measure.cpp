@@ -10,7 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -77,11 +77,19 @@ int main(int argc, char** argv)
     app.add_flag("--hint-pitch", hintPitch);
     app.add_flag("--hint-wpm", hintWpm);
     app.add_flag("-v,--verbose", verbose);
+    double noiseSeconds = 0;
+    app.add_option("--noise-seconds", noiseSeconds, "Noise alone for this long instead of frames (every printed line counts as wrong if sure)");
     CLI11_PARSE(app, argc, argv);
     s.SnrDb = snr;
     s.Fade = fade;
     s.InterfererOffsetHz = interferer;
 
+    if (noiseSeconds > 0) {
+        frames = 0;
+        s.GapSeconds = noiseSeconds;
+        if (!s.SnrDb)
+            s.SnrDb = 0;
+    }
     const auto lines = vornak::beacon_audio::SampleBeaconLines(frames, linesSeed);
     const auto rendering = vornak::beacon_audio::RenderBeacon(lines, s);
 
@@ -91,7 +99,8 @@ int main(int argc, char** argv)
         hints.PitchHz = s.PitchHz;
     if (hintWpm)
         hints.Wpm = s.Wpm;
-    const auto begin = std::chrono::steady_clock::now();
+    // Processor time of this process, so other work on the machine does not count.
+    const std::clock_t begin = std::clock();
     {
         vornak::listening::Listener listener(s.SampleRate, hints, [&](const auto& t) { heard.push_back(t); });
         const std::span<const float> all(rendering.Samples);
@@ -99,7 +108,7 @@ int main(int argc, char** argv)
             listener.Feed(all.subspan(at, std::min(block, all.size() - at)));
         listener.Finish();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double seconds = static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
     const double audio = static_cast<double>(rendering.Samples.size()) / s.SampleRate;
 
     std::size_t copied = 0;
@@ -144,7 +153,7 @@ int main(int argc, char** argv)
             if (verbose)
                 std::printf("EXTRA   %s\n", heard[k].Text.c_str());
         }
-    std::printf("frames %zu/%zu  wrong %zu  CER %.2f%%  printed %zu  speed %.0fx real time\n", copied, rendering.Lines.size(), wrong,
+    std::printf("frames %zu/%zu  wrong %zu  CER %.2f%%  printed %zu  speed %.0fx real time (one core)\n", copied, rendering.Lines.size(), wrong,
                 100.0 * static_cast<double>(errors) / static_cast<double>(std::max<std::size_t>(characters, 1)), heard.size(), audio / seconds);
     return 0;
 }

@@ -50,6 +50,15 @@ std::vector<float> Evidence(const std::string& text, int lead, float strength, i
     return evidence;
 }
 
+// A dash's evidence as the sum of its three dots'.
+std::vector<float> DashEvidence(const std::vector<float>& dots)
+{
+    std::vector<float> dashes(dots.size(), 0.0f);
+    for (std::size_t t = 0; t + 2 * kSteps < dots.size(); ++t)
+        dashes[t] = dots[t] + dots[t + kSteps] + dots[t + 2 * kSteps];
+    return dashes;
+}
+
 constexpr const char* kTLine = "QZ9K/B T5A3B2C1 W3 UA TT TWSN AE A5 F0 0F ZN ZN 5H 6T HM U S SS W6 5N TT";
 
 std::string Letters(const std::string& line)
@@ -64,12 +73,49 @@ std::string Letters(const std::string& line)
 TEST(FrameSearch, readsACleanFrameWithLargeMargins)
 {
     const auto& grammar = GrammarOf(FrameKind::TFrame);
-    const auto reading = SearchFrame(Evidence(kTLine, 30, 10), kSteps, grammar.Positions);
+    const auto evidence = Evidence(kTLine, 30, 10);
+    const auto reading = SearchFrame(evidence, DashEvidence(evidence), kSteps, grammar.Positions);
     EXPECT_EQ(reading.Letters, Letters(kTLine));
     for (double margin : reading.Margins)
         EXPECT_GT(margin, 9);
     EXPECT_EQ(reading.FirstStep, 30u * kSteps);
     EXPECT_EQ(FrameLine(FrameKind::TFrame, reading.Letters), kTLine);
+}
+
+} // namespace
+
+namespace {
+
+// A letter lost in a burst of nothing (all its evidence gone): it prints as
+// unsure, since letters of the same length fit there as well, while every
+// other letter stays sure.
+TEST(FrameSearch, aLetterWithoutEvidenceHasNoMargin)
+{
+    auto evidence = Evidence(kTLine, 30, 10);
+    // "T5A3...": the 5 (....., 9 dots) starts after Q Z 9 K / B (13, 11, 17,
+    // 9, 13 and 9 dots with letter gaps of 3), a word gap of 7 and T (3 + 3).
+    const std::size_t start = 30 + 13 + 3 + 11 + 3 + 17 + 3 + 9 + 3 + 13 + 3 + 9 + 7 + 3 + 3;
+    std::fill(evidence.begin() + static_cast<std::ptrdiff_t>(start * kSteps),
+              evidence.begin() + static_cast<std::ptrdiff_t>((start + 9) * kSteps), 0.0f);
+    const auto reading = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::TFrame).Positions);
+    EXPECT_LT(reading.Margins[7], 1.0);
+    for (std::size_t i = 0; i < reading.Margins.size(); ++i) {
+        if (i != 7) {
+            EXPECT_GT(reading.Margins[i], 5) << i;
+        }
+    }
+}
+
+// An E frame's letters against the T frame's grammar: the kind letter and
+// the length differ, so the T reading scores far lower.
+TEST(FrameSearch, theRightGrammarScoresHigher)
+{
+    const std::string eLine = "QZ9K/B E12AB34Z 0123 4567 89AB CDEF 0123 4567 89AB C";
+    const auto evidence = Evidence(eLine, 30, 10);
+    const auto e = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::EFrame).Positions);
+    const auto t = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::TFrame).Positions);
+    EXPECT_EQ(FrameLine(FrameKind::EFrame, e.Letters), eLine);
+    EXPECT_GT(e.Score, t.Score + 50);
 }
 
 } // namespace

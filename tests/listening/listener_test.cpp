@@ -1,0 +1,173 @@
+#include "beacon_audio_renderer.h"
+#include "sample_beacon_lines.h"
+
+#include "listening/listener.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vornak::beacon_audio::RenderBeacon;
+using vornak::beacon_audio::RenderSettings;
+using vornak::listening::ListenHints;
+using vornak::listening::Listener;
+using vornak::listening::Transmission;
+
+std::vector<Transmission> Listen(const std::vector<float>& samples, double rate, ListenHints hints = {}, std::size_t block = 4096)
+{
+    std::vector<Transmission> heard;
+    Listener listener(rate, hints, [&](const Transmission& t) { heard.push_back(t); });
+    const std::span<const float> all(samples);
+    for (std::size_t at = 0; at < all.size(); at += block)
+        listener.Feed(all.subspan(at, std::min(block, all.size() - at)));
+    listener.Finish();
+    return heard;
+}
+
+std::vector<std::string> Texts(const std::vector<Transmission>& heard)
+{
+    std::vector<std::string> texts;
+    for (const Transmission& t : heard)
+        texts.push_back(t.Text);
+    return texts;
+}
+
+// Every printed line is either the frame keyed at its time or marked unsure.
+void ExpectNoWrongLine(const std::vector<Transmission>& heard, const std::vector<std::string>& lines)
+{
+    for (const Transmission& t : heard) {
+        if (!t.Certain) {
+            EXPECT_EQ(t.Text.front(), '?') << t.Text;
+            continue;
+        }
+        EXPECT_NE(std::find(lines.begin(), lines.end(), t.Text), lines.end()) << "wrong line printed: " << t.Text;
+    }
+}
+
+struct ClearCase {
+    const char* Name;
+    double Wpm;
+    double PitchHz;
+    double DriftHz;
+    double DriftSeconds;
+    double SampleRate;
+};
+
+class ListenerOnClearSignal : public testing::TestWithParam<ClearCase> {};
+
+// Pitch and speed found by the listener itself, at +10 dB.
+TEST_P(ListenerOnClearSignal, printsTheExactFrames)
+{
+    const ClearCase& c = GetParam();
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 11, 2); // a T frame and an E frame
+    RenderSettings s;
+    s.SampleRate = c.SampleRate;
+    s.Wpm = c.Wpm;
+    s.PitchHz = c.PitchHz;
+    s.DriftHz = c.DriftHz;
+    s.DriftSeconds = c.DriftSeconds;
+    s.SnrDb = 10;
+    const auto rendering = RenderBeacon(lines, s);
+    const auto heard = Listen(rendering.Samples, s.SampleRate);
+    EXPECT_EQ(Texts(heard), lines);
+    for (const Transmission& t : heard) {
+        EXPECT_TRUE(t.Certain);
+        EXPECT_NEAR(t.Wpm, c.Wpm, c.Wpm * 0.02);
+        EXPECT_NEAR(t.SnrDb, 10, 3);
+    }
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_NEAR(heard[0].StartSeconds, rendering.Lines[0].StartSeconds, 0.1);
+    EXPECT_NEAR(heard[0].EndSeconds, rendering.Lines[0].EndSeconds, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, ListenerOnClearSignal,
+                         // Drifting: 600 Hz in two minutes, 15 Hz/s at the steepest.
+                         testing::Values(ClearCase{"plain", 20, 800, 0, 0, 8000}, ClearCase{"slow", 12, 650, 0, 0, 8000},
+                                         ClearCase{"fast", 30, 1400, 0, 0, 8000}, ClearCase{"drifting", 20, 1000, 300, 120, 8000},
+                                         ClearCase{"at16kHz", 22, 700, 0, 0, 16000}),
+                         [](const testing::TestParamInfo<ClearCase>& param) { return std::string(param.param.Name); });
+
+TEST(Listener, givesNoWrongFrameDeepInTheNoise)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 5);
+    for (double snr : {-7.0, -10.0}) {
+        RenderSettings s;
+        s.SnrDb = snr;
+        s.Seed = 3;
+        const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
+        ExpectNoWrongLine(heard, lines);
+    }
+}
+
+TEST(Listener, printsNothingForNoiseAlone)
+{
+    RenderSettings s;
+    s.SnrDb = 0;
+    s.GapSeconds = 120; // two minutes of noise and no line
+    const auto rendering = RenderBeacon({}, s);
+    EXPECT_TRUE(Listen(rendering.Samples, s.SampleRate).empty());
+}
+
+TEST(Listener, reportsEachTransmissionAsItEndsNotAtFinish)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 3, 0);
+    RenderSettings s;
+    s.SnrDb = 10;
+    const auto rendering = RenderBeacon(lines, s);
+    std::vector<Transmission> heard;
+    Listener listener(s.SampleRate, {}, [&](const Transmission& t) { heard.push_back(t); });
+    // Up to 2.9 s after the first line: the gap of 3 s is not over yet.
+    const auto cut = static_cast<std::size_t>((rendering.Lines[0].EndSeconds + 2.9) * s.SampleRate);
+    listener.Feed(std::span<const float>(rendering.Samples).first(cut));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].Text, lines[0]);
+    const auto state = listener.State();
+    EXPECT_TRUE(state.Locked);
+    EXPECT_NEAR(state.PitchHz, 800, 5);
+    EXPECT_NEAR(state.Wpm, 20, 0.5);
+    listener.Feed(std::span<const float>(rendering.Samples).subspan(cut));
+    listener.Finish();
+    EXPECT_EQ(Texts(heard), lines);
+}
+
+TEST(Listener, blockSizeDoesNotChangeWhatIsHeard)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(1, 9, 0);
+    RenderSettings s;
+    s.SnrDb = -3;
+    s.Seed = 4;
+    const auto rendering = RenderBeacon(lines, s);
+    const auto whole = Texts(Listen(rendering.Samples, s.SampleRate, {}, rendering.Samples.size()));
+    EXPECT_FALSE(whole.empty());
+    for (std::size_t block : {1u, 333u, 4096u})
+        EXPECT_EQ(Texts(Listen(rendering.Samples, s.SampleRate, {}, block)), whole) << block;
+}
+
+TEST(Listener, hintsAreUsedWhenGiven)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(1, 2, 0);
+    RenderSettings s;
+    s.SnrDb = 5;
+    s.PitchHz = 1200;
+    s.Wpm = 16;
+    ListenHints hints;
+    hints.PitchHz = 1200;
+    hints.Wpm = 16;
+    EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate, hints)), lines);
+}
+
+TEST(Listener, stateIsQuietBeforeAnySignal)
+{
+    Listener listener(8000, {}, [](const Transmission&) {});
+    const std::vector<float> silence(8000, 0.0f);
+    listener.Feed(silence);
+    const auto state = listener.State();
+    EXPECT_FALSE(state.Locked);
+    EXPECT_LT(state.LevelDb, -100);
+}
+
+} // namespace
