@@ -151,27 +151,18 @@ bool Form1::IsWorking() const
 }
 
 template <typename Widget>
-Widget* Form1::Place(Widget* widget, const QString& name, TwipRect place, FontSpec font)
+Widget* Form1::Place(Widget* widget, const QString& name, TwipRect place, LayoutFont font)
 {
     widget->setObjectName(name);
-    placements_.push_back({widget, place, font});
+    layout_.Add(widget, place, font);
     return widget;
-}
-
-QFont Form1::ScaledFont(const FontSpec& font) const
-{
-    const double points = font.Points * layoutScale_;
-    return font.Family == Face::Mono ? MonoFont(points) : SansFont(points, font.Bold);
 }
 
 void Form1::ApplyLayoutScale(double scale)
 {
     layoutScale_ = scale;
-    setFont(ScaledFont({Face::Sans, kWindowPoints, true}));
-    for (const Placement& placement : placements_) {
-        placement.Widget->setGeometry(ToPixels(placement.Place, scale));
-        placement.Widget->setFont(ScaledFont(placement.Font));
-    }
+    setFont(LayoutFont{LayoutFont::Face::Sans, kWindowPoints, true}.At(scale));
+    layout_.Apply(scale);
     client_->setFixedSize(ToPixels(kClientArea, scale).size());
     // An option button's round indicator has the style's own size, not the
     // font's; on a shrunk layout it shrinks with the rows, or it would be cut.
@@ -180,11 +171,11 @@ void Form1::ApplyLayoutScale(double scale)
                                           : QString();
     for (QRadioButton* option : channelOptions_)
         option->setStyleSheet(indicator);
-    const QFont menuFont = ScaledFont({Face::Sans, kMenuPoints, false});
+    const QFont menuFont = LayoutFont{LayoutFont::Face::Sans, kMenuPoints, false}.At(scale);
     menuBar()->setFont(menuFont);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         menu->setFont(menuFont);
-    messageStrip_->setFont(ScaledFont({}));
+    messageStrip_->setFont(LayoutFont{}.At(scale));
     chart_->SetLayoutScale(scale);
     // Texts cut to their label's width are cut again for the new width.
     if (recordScroll_->isEnabled())
@@ -273,7 +264,7 @@ void Form1::BuildFileMenu(QMenu* file)
 void Form1::BuildControls(QWidget* client)
 {
     inputBox_ = Place(new QPlainTextEdit(client), QStringLiteral("Text8"), kInputBoxPlace,
-                      {Face::Mono, kInputBoxPoints, false});
+                      {LayoutFont::Face::Mono, kInputBoxPoints, false});
     inputBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on, as in a classic text box: a tab typed into a frame would break it.
     inputBox_->setTabChangesFocus(true);
@@ -282,7 +273,7 @@ void Form1::BuildControls(QWidget* client)
     connect(inputBox_, &QPlainTextEdit::textChanged, this, &Form1::InputBoxChanged);
 
     telemetryFrame_ = Place(new QGroupBox(tr("Telemetry"), client), QStringLiteral("Frame2"), kTelemetryFramePlace,
-                            {Face::Sans, kPlainPoints, true});
+                            {LayoutFont::Face::Sans, kPlainPoints, true});
     BuildChannelRows();
     for (int bit = 0; bit < kStatusBits; ++bit) {
         const auto index = static_cast<std::size_t>(bit);
@@ -291,13 +282,14 @@ void Form1::BuildControls(QWidget* client)
     rawLine_ = Place(new QLabel(telemetryFrame_), QStringLiteral("Label4"), kRawLinePlace);
     SetColour(rawLine_, QPalette::WindowText, kRawLineText);
     frameTime_ = Place(new QLabel(telemetryFrame_), QStringLiteral("Label5"), kFrameTimePlace,
-                       {Face::Sans, kFrameTimePoints, true});
+                       {LayoutFont::Face::Sans, kFrameTimePoints, true});
     frameTime_->setToolTip(tr("Time of the frame, in UTC"));
     // Received text is shown as it came: "<b>" in a line is not markup.
     for (QLabel* label : {rawLine_, frameTime_})
         label->setTextFormat(Qt::PlainText);
 
-    chartBox_ = Place(new QGroupBox(client), QStringLiteral("Frame1"), kChartBoxPlace, {Face::Sans, kWindowPoints, true});
+    chartBox_ = Place(new QGroupBox(client), QStringLiteral("Frame1"), kChartBoxPlace,
+                      {LayoutFont::Face::Sans, kWindowPoints, true});
     chart_ = Place(new ChannelChart(chartBox_), QStringLiteral("MSChart1"), kChartPlace);
     chart_->setToolTip(tr("graphical value"));
     // A log dropped anywhere on the window opens it: these would take the drop

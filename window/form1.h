@@ -7,6 +7,7 @@
 #include "export_target.h"
 #include "form1_layout.h"
 #include "input/log_file.h"
+#include "scaled_layout.h"
 #include "strip_messages.h"
 
 #include <QFutureWatcher>
@@ -108,22 +109,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Face { Sans, Mono };
-    struct FontSpec {
-        Face Family = Face::Sans;
-        double Points = kPlainPoints;
-        bool Bold = false;
-    };
-    // Where a control sits in the layout as drawn, and in what font.
-    struct Placement {
-        QWidget* Widget;
-        TwipRect Place;
-        FontSpec Font;
-    };
-
     template <typename Widget>
-    Widget* Place(Widget* widget, const QString& name, TwipRect place, FontSpec font = {});
-    QFont ScaledFont(const FontSpec& font) const;
+    Widget* Place(Widget* widget, const QString& name, TwipRect place, LayoutFont font = {});
     void ApplyLayoutScale(double scale);
 
     void BuildMenus();
@@ -181,7 +168,7 @@ private:
     StripMessage message_;
     double layoutScale_ = 1.0;
     bool fittedToScreen_ = false;
-    std::vector<Placement> placements_;
+    ScaledLayout layout_;
 
     QWidget* client_ = nullptr;
     QPlainTextEdit* inputBox_ = nullptr;
