@@ -66,6 +66,14 @@ RecordingStatus OpenPath(const std::filesystem::path& path, std::unique_ptr<Owne
     return {};
 }
 
+// libsndfile reports no length for a pipe (the largest count instead).
+std::optional<std::uint64_t> KnownFrames(const SF_INFO& info)
+{
+    if (info.frames < 0 || info.frames == std::numeric_limits<sf_count_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.frames);
+}
+
 } // namespace
 
 namespace detail {
@@ -179,19 +187,15 @@ RecordingStatus RecordingReader::OpenFile(const std::filesystem::path& path)
     std::unique_ptr<OwnedDescriptor> owned;
     if (RecordingStatus status = OpenPath(path, owned))
         return status;
-    const int descriptor = owned->Get();
-    // Handing over the descriptor as well keeps its ownership in one place.
+    // libsndfile reads through our descriptor and leaves closing it to its one owner.
     SF_INFO info{};
-    SNDFILE* file = sf_open_fd(descriptor, SFM_READ, &info, SF_FALSE);
+    SNDFILE* file = sf_open_fd(owned->Get(), SFM_READ, &info, SF_FALSE);
     if (file == nullptr)
         return {RecordingOutcome::NotAudio, sf_strerror(nullptr)};
     source_ = std::make_unique<SoundFileSource>(std::move(owned), file, info.channels);
     sampleRate_ = info.samplerate;
     framesRead_ = 0;
-    // Pipes report no length (the largest count).
-    totalFrames_.reset();
-    if (info.frames >= 0 && info.frames < std::numeric_limits<sf_count_t>::max())
-        totalFrames_ = static_cast<std::uint64_t>(info.frames);
+    totalFrames_ = KnownFrames(info);
     return {};
 }
 
@@ -205,9 +209,7 @@ RecordingStatus RecordingReader::OpenStream(int descriptor)
     source_ = std::make_unique<SoundFileSource>(nullptr, file, info.channels);
     sampleRate_ = info.samplerate;
     framesRead_ = 0;
-    totalFrames_.reset();
-    if (info.frames >= 0 && info.frames < std::numeric_limits<sf_count_t>::max())
-        totalFrames_ = static_cast<std::uint64_t>(info.frames);
+    totalFrames_ = KnownFrames(info);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode and prints every figure the README reports.
+# scripts/bench.sh --quick runs only a subset of the audio decoding sweep.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,5 +19,7 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     xvfb-run -a build-bench/bench/window/bench_startup
 fi
+echo "== decoding audio: our decoder against multimon-ng on the same recordings"
+build-bench/bench/listen/bench_listen "$@"
 echo "== listening live: end of a transmission to its line in the input box, and CPU at 48 kHz (about 2 minutes)"
 build-bench/bench/live/bench_listen_live

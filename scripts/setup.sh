@@ -17,6 +17,7 @@ packages=(
     libgtest-dev libgmock-dev
     # the end-to-end test: the program under a virtual X screen
     xvfb xauth xdotool
+    pkg-config multimon-ng sox
     # listening in the window: the sound device, and the end-to-end test's own
     # sound server, its player and a way to read the input box back
     qt6-multimedia-dev
