@@ -86,6 +86,7 @@ player=$!
 sleep 0.5
 xdotool key --clearmodifiers alt+s
 sleep 1
+# VORNAK_E2E_SHOT=file.png keeps a picture of the screen here, to see what went wrong.
 [ -n "${VORNAK_E2E_SHOT:-}" ] && import -window root "$VORNAK_E2E_SHOT"
 wait "$player" || fail "paplay could not play into the sink"
 
