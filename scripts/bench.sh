@@ -24,3 +24,5 @@ else
 fi
 echo "== decoding audio: our decoder against multimon-ng on the same recordings"
 build-bench/bench/listen/bench_listen "$@"
+echo "== listening live: end of a transmission to its line in the input box, and CPU at 48 kHz (about 2 minutes)"
+build-bench/bench/live/bench_listen_live

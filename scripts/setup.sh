@@ -20,6 +20,10 @@ packages=(
     xvfb xauth xdotool
     # CMake finds libsndfile, liquid-dsp and FFTW through it
     pkg-config
+    # listening in the window: the sound device, and the end-to-end test's own
+    # sound server, its player and a way to read the input box back
+    qt6-multimedia-dev
+    pulseaudio pulseaudio-utils xclip
 )
 
 missing=()

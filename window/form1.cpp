@@ -250,6 +250,7 @@ void Form1::BuildFileMenu(QMenu* file)
     open->setObjectName(QStringLiteral("MenuFileOpen"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, &Form1::OpenLogCommand);
+    BuildAudioMenuItems(file);
 
     QAction* exportAction = file->addAction(tr("&Export…"));
     exportAction->setObjectName(QStringLiteral("MenuFileExport"));

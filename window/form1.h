@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -29,10 +30,18 @@ class QPlainTextEdit;
 class QRadioButton;
 class QScrollBar;
 
+namespace vornak::live {
+class RecordingDecode;
+struct RecordingLines;
+} // namespace vornak::live
+
+class QProgressDialog;
+
 namespace vornak::window {
 
 class ChannelChart;
 class InfoDialog;
+class ListenWindow;
 
 // The main window: the input box, one row per channel, the status flags, the
 // chart and the status strip. It owns the frame store and shows what the
@@ -81,6 +90,15 @@ public:
     void FitInto(const QRect& available);
     double LayoutScale() const { return layoutScale_; }
 
+    // Audio (form1_audio.cpp). File / Open Recording decodes a recording off
+    // this thread; File / Listen opens the Listen window. What either hears is
+    // appended to the input box as new lines, as if pasted.
+    void SetRecordingPathChooser(LogPathChooser chooser);
+    void OpenRecordingCommand();
+    void OpenRecording(const QString& path);
+    ListenWindow* ShowListen();
+    void AppendInputLines(const QStringList& lines);
+
     int SelectedChannel() const { return selectedChannel_; }
     const FrameStore& Store() const { return store_; }
 
@@ -118,6 +136,9 @@ private:
     void ShowMessage(const StripMessage& message);
     void FitMessageToStrip();
     QString ChooseLogPath();
+    void BuildAudioMenuItems(QMenu* file);
+    void RecordingDecoded(const QString& path, const live::RecordingLines& heard);
+    void EndRecordingProgress();
     void StartLineCount(const QString& path, const LogLoadResult& head);
     void StopLineCount();
     void LineCountDone();
@@ -166,6 +187,11 @@ private:
     QScrollBar* recordScroll_ = nullptr;
     QLabel* messageStrip_ = nullptr;
     QPointer<InfoDialog> info_;
+    LogPathChooser recordingChooser_;
+    QString lastRecordingFolder_; // this session only
+    QPointer<ListenWindow> listen_;
+    live::RecordingDecode* recordingDecode_ = nullptr;
+    QProgressDialog* recordingProgress_ = nullptr;
 };
 
 } // namespace vornak::window

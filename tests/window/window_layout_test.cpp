@@ -113,7 +113,9 @@ private slots:
             if (!item->isSeparator())
                 items << item->objectName() + QLatin1Char('=') + item->text();
         }
-        QCOMPARE(items, (QStringList{QStringLiteral("MenuFileOpen=&Open\u2026"), QStringLiteral("MenuFileExport=&Export\u2026"),
+        QCOMPARE(items, (QStringList{QStringLiteral("MenuFileOpen=&Open\u2026"),
+                                     QStringLiteral("MenuFileOpenRecording=Open &Recording\u2026"),
+                                     QStringLiteral("MenuFileListen=&Listen\u2026"), QStringLiteral("MenuFileExport=&Export\u2026"),
                                      QStringLiteral("MenuFileExit=E&xit")}));
     }
 

@@ -1,0 +1,119 @@
+#include "live_listening.h"
+
+#include "capture_worker.h"
+
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QThread>
+#include <QTimer>
+
+namespace vornak::live {
+
+LiveListening::LiveListening(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<HeardTransmission>();
+    qRegisterMetaType<LiveTick>();
+}
+
+LiveListening::~LiveListening()
+{
+    Stop();
+}
+
+CaptureWorker* LiveListening::Launch(LiveSettings settings)
+{
+    Stop();
+    thread_ = new QThread(this);
+    thread_->setObjectName(QStringLiteral("listening"));
+    worker_ = new CaptureWorker(std::move(settings));
+    worker_->moveToThread(thread_);
+    connect(worker_, &CaptureWorker::Started, this, &LiveListening::Started);
+    connect(worker_, &CaptureWorker::Tick, this, &LiveListening::Tick);
+    connect(worker_, &CaptureWorker::Heard, this, &LiveListening::Heard);
+    connect(worker_, &CaptureWorker::Failed, this, &LiveListening::Failed);
+    // A pass stopped from here may still report Stopped after the next began.
+    const unsigned pass = ++pass_;
+    connect(worker_, &CaptureWorker::Stopped, this, [this, pass] { WorkerStopped(pass); });
+    thread_->start();
+    return worker_;
+}
+
+void LiveListening::Start(const QAudioDevice& device, LiveSettings settings)
+{
+    CaptureWorker* worker = Launch(std::move(settings));
+    deviceId_ = device.id();
+    deviceName_ = device.description();
+    // A device pulled out is not always an error on the stream: the sound
+    // server may move the stream to another input without a word. The device
+    // list changes for certain, but Qt 6.4 does not always say so; it is
+    // also looked at every second.
+    if (devices_ == nullptr) {
+        devices_ = new QMediaDevices(this);
+        connect(devices_, &QMediaDevices::audioInputsChanged, this, &LiveListening::CheckDeviceStillThere);
+        deviceCheck_ = new QTimer(this);
+        connect(deviceCheck_, &QTimer::timeout, this, &LiveListening::CheckDeviceStillThere);
+    }
+    deviceCheck_->start(1000);
+    QMetaObject::invokeMethod(worker, [worker, device] { worker->OpenDevice(device); });
+}
+
+void LiveListening::StartStandIn(std::unique_ptr<QIODevice> device, const QAudioFormat& format, LiveSettings settings)
+{
+    CaptureWorker* worker = Launch(std::move(settings));
+    deviceId_.clear();
+    device->moveToThread(thread_);
+    QIODevice* taken = device.release();
+    QMetaObject::invokeMethod(worker, [worker, taken, format] { worker->OpenStandIn(taken, format); });
+}
+
+void LiveListening::CheckDeviceStillThere()
+{
+    if (worker_ == nullptr || deviceId_.isEmpty()) {
+        if (deviceCheck_ != nullptr)
+            deviceCheck_->stop();
+        return;
+    }
+    for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
+        if (input.id() == deviceId_)
+            return;
+    }
+    const QString message = tr("Listening stopped: the input device %1 is gone.").arg(deviceName_);
+    Stop();
+    // Queued behind the last lines the decoder reported while stopping, so the
+    // message comes after them, as it does when the device itself fails.
+    QMetaObject::invokeMethod(this, [this, message] { emit Failed(message); }, Qt::QueuedConnection);
+}
+
+void LiveListening::Stop()
+{
+    if (worker_ == nullptr)
+        return;
+    CaptureWorker* worker = worker_;
+    // Blocking: the decoder's last transmission is in the day log when this returns.
+    QMetaObject::invokeMethod(worker, [worker] { worker->Close(); }, Qt::BlockingQueuedConnection);
+    Join();
+}
+
+void LiveListening::WorkerStopped(unsigned pass)
+{
+    if (pass != pass_)
+        return;
+    // After a failure the worker has closed itself; its thread is no longer needed.
+    Join();
+    emit Stopped();
+}
+
+void LiveListening::Join()
+{
+    if (thread_ == nullptr)
+        return;
+    thread_->quit();
+    thread_->wait();
+    delete worker_;
+    worker_ = nullptr;
+    delete thread_;
+    thread_ = nullptr;
+}
+
+} // namespace vornak::live
