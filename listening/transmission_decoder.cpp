@@ -106,6 +106,22 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         }
         return heard < kFadedFraction * expected;
     };
+    // A dash is weighed at its three dot places only, so two dots moved by
+    // keying jitter onto those places pass for it (5 read as B or F). A real
+    // dash keys down all through: every place between its ends must hear it.
+    auto dashSplit = [&](std::size_t i) {
+        const std::string_view code = MorseCodeOf(best.Letters[i]);
+        std::size_t at = best.Starts[i];
+        for (char element : code) {
+            const int dots = element == '-' ? kDashDots : 1;
+            if (element == '-')
+                for (std::size_t k = 1; k < static_cast<std::size_t>(dots - 1) * kStepsPerDot; ++k)
+                    if (at + k < steps && evidence[at + k] < kFaintestMark)
+                        return true;
+            at += static_cast<std::size_t>(dots + 1) * kStepsPerDot;
+        }
+        return false;
+    };
     // The call sign and the kind letter must be sure, or this is not a frame.
     const std::size_t fixed = kCallSign.size() + 1;
     std::size_t unsure = 0;
@@ -116,7 +132,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // Sure: it beats every rival, and each of its marks was heard (a
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
-        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || inFade(i)) {
+        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || inFade(i) || dashSplit(i)) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';
