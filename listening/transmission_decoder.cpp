@@ -19,6 +19,7 @@ constexpr int kStepsPerDot = 4;
 constexpr double kNoiseBandwidthHz = 2500;
 constexpr double kClearKindMargin = 30;
 constexpr double kFadedFraction = 0.5; // -3 dB
+constexpr double kStrongDash = 60;
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -114,10 +115,18 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         std::size_t at = best.Starts[i];
         for (char element : code) {
             const int dots = element == '-' ? kDashDots : 1;
-            if (element == '-')
-                for (std::size_t k = 1; k < static_cast<std::size_t>(dots - 1) * kStepsPerDot; ++k)
-                    if (at + k < steps && evidence[at + k] < kFaintestMark)
-                        return true;
+            if (element == '-') {
+                std::vector<float> inside;
+                for (std::size_t k = 1; k < static_cast<std::size_t>(dots - 1) * kStepsPerDot && at + k < steps; ++k)
+                    inside.push_back(evidence[at + k]);
+                // Where the dash is strong, noise moves its evidence by about
+                // the square root of twice its size; a dip to a quarter of its
+                // middle is a gap between two dots, not noise.
+                const float lowest = inside.empty() ? 0.0f : *std::min_element(inside.begin(), inside.end());
+                const double middle = Percentile(inside, 0.5);
+                if (!inside.empty() && (lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle)))
+                    return true;
+            }
             at += static_cast<std::size_t>(dots + 1) * kStepsPerDot;
         }
         return false;
