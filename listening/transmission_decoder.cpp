@@ -19,6 +19,7 @@ constexpr int kStepsPerDot = 4;
 constexpr double kNoiseBandwidthHz = 2500;
 constexpr double kClearKindMargin = 30;
 constexpr double kFadedFraction = 0.5; // -3 dB
+constexpr double kStrongDash = 60;
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -106,6 +107,52 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         }
         return heard < kFadedFraction * expected;
     };
+    // A dash is weighed at its three dot places only, so two dots moved by
+    // keying jitter onto those places pass for it (5 read as B or F). A real
+    // dash keys down all through: every place between its ends must hear it.
+    auto dashSplit = [&](std::size_t i) {
+        const std::string_view code = MorseCodeOf(best.Letters[i]);
+        std::size_t at = best.Starts[i];
+        for (char element : code) {
+            const int dots = element == '-' ? kDashDots : 1;
+            if (element == '-') {
+                std::vector<float> inside;
+                for (std::size_t k = 1; k < static_cast<std::size_t>(dots - 1) * kStepsPerDot && at + k < steps; ++k)
+                    inside.push_back(evidence[at + k]);
+                // Where the dash is strong, noise moves its evidence by about
+                // the square root of twice its size; a dip to a quarter of its
+                // middle is a gap between two dots, not noise.
+                const float lowest = inside.empty() ? 0.0f : *std::min_element(inside.begin(), inside.end());
+                const double middle = Percentile(inside, 0.5);
+                if (!inside.empty() && (lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle)))
+                    return true;
+            }
+            at += static_cast<std::size_t>(dots + 1) * kStepsPerDot;
+        }
+        return false;
+    };
+    // The gap after a letter must be silent: marks heard there belong to it
+    // (a jittered 5 read as S with its last dots left in the gap).
+    auto gapHeard = [&](std::size_t i) {
+        const std::string_view code = MorseCodeOf(best.Letters[i]);
+        std::size_t at = best.Starts[i];
+        std::vector<float> marks;
+        for (char element : code) {
+            const int dots = element == '-' ? kDashDots : 1;
+            for (int k = 0; k < dots; ++k)
+                if (at + static_cast<std::size_t>(k) * kStepsPerDot < steps)
+                    marks.push_back(evidence[at + static_cast<std::size_t>(k) * kStepsPerDot]);
+            at += static_cast<std::size_t>(dots + 1) * kStepsPerDot;
+        }
+        const std::size_t next = i + 1 < best.Starts.size() ? best.Starts[i + 1] : best.EndStep;
+        const double loud = std::max(-kFaintestMark, 0.25 * Percentile(marks, 0.5));
+        // `at` is a dot past the last mark; the next letter's window starts a
+        // dot before it ends.
+        for (std::size_t t = at - kStepsPerDot / 2; t + kStepsPerDot + kStepsPerDot / 2 <= next && t < steps; ++t)
+            if (evidence[t] > loud)
+                return true;
+        return false;
+    };
     // The call sign and the kind letter must be sure, or this is not a frame.
     const std::size_t fixed = kCallSign.size() + 1;
     std::size_t unsure = 0;
@@ -116,7 +163,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // Sure: it beats every rival, and each of its marks was heard (a
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
-        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || inFade(i)) {
+        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || inFade(i) || dashSplit(i) || gapHeard(i)) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';
