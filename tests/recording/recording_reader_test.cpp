@@ -1,6 +1,7 @@
 #include "recording/recording_reader.h"
 #include "sound_file_writer.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -237,17 +238,30 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"BrokenHeader", RecordingOutcome::NotAudio, ""}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.Name); });
 
+// Run as "nobody" when the suite runs as root, since root reads any file.
+struct ChildOutcome {
+    RecordingOutcome Outcome;
+    char Reason[64];
+};
+
 TEST_F(RecordingFile, UnreadableFileIsRefusedWithTheSystemsReason)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
     const auto path = folder_ / "locked.wav";
     ASSERT_TRUE(testing_files::WriteShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, {1, 2, 3}));
+    ::chmod(folder_.c_str(), 0755);
     ::chmod(path.c_str(), 0);
-    RecordingReader reader;
-    const RecordingStatus status = reader.OpenFile(path);
-    EXPECT_EQ(status.Outcome, RecordingOutcome::NoAccess);
-    EXPECT_EQ(status.Reason, "Permission denied");
+    ChildOutcome child{};
+    ASSERT_TRUE(vornak::child_process::RunUnprivileged(
+        [&] {
+            RecordingReader reader;
+            const RecordingStatus status = reader.OpenFile(path);
+            ChildOutcome outcome{status.Outcome, {}};
+            status.Reason.copy(outcome.Reason, sizeof outcome.Reason - 1);
+            return outcome;
+        },
+        child));
+    EXPECT_EQ(child.Outcome, RecordingOutcome::NoAccess);
+    EXPECT_STREQ(child.Reason, "Permission denied");
 }
 
 } // namespace
