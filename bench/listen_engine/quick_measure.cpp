@@ -4,7 +4,7 @@
 #include "beacon_audio_renderer.h"
 #include "sample_beacon_lines.h"
 
-#include "decoding/beacon_line.h"
+#include "frame_score.h"
 #include "listening/listener.h"
 
 #include <CLI/CLI.hpp>
@@ -19,30 +19,8 @@
 namespace {
 
 using vornak::beacon_audio::Fading;
-
-std::size_t EditDistance(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
-}
-
-std::string Normalised(std::string text)
-{
-    if (!text.empty() && text[0] == '?')
-        text.erase(0, 1);
-    return vornak::NormaliseLine(text, false);
-}
+using vornak::listen_bench::EditDistance;
+using vornak::listen_bench::Normalised;
 
 } // namespace
 
