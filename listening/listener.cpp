@@ -18,6 +18,12 @@ constexpr double kHistorySeconds = 200;
 constexpr double kLongestTransmissionSeconds = 150;
 constexpr double kLeadSeconds = 2.5; // kept ahead of where activity was seen: its start may be heard late
 constexpr double kLevelSeconds = 0.3;
+// Splitting a stretch no frame fits: the pause must be longer than a word
+// gap (7 dots, 0.42 s at 20 WPM; a split at a slower frame's word gap only
+// costs another try), and each part long enough to hold a call sign.
+constexpr double kShortestSplitGapSeconds = 0.8;
+constexpr double kShortestPartSeconds = 5.0;
+constexpr int kMostSplits = 2;
 } // namespace
 
 struct Listener::Impl {
@@ -28,6 +34,7 @@ struct Listener::Impl {
           tone(decimator.OutputRate(), hints.PitchHz),
           history(static_cast<std::size_t>(kHistorySeconds * decimator.OutputRate())),
           tones(static_cast<std::size_t>(kHistorySeconds * decimator.OutputRate()) / tone.HopSamples() + 1),
+          presences(static_cast<std::size_t>(kHistorySeconds * decimator.OutputRate()) / tone.HopSamples() + 1),
           activity(0.15),
           decoder(BasebandMixer(decimator.OutputRate()).OutputRate(), hints)
     {
@@ -56,6 +63,7 @@ struct Listener::Impl {
         for (float x : chunk)
             history.Push(x);
         tones.Push(tone.Locked() ? tone.ToneHz() : 0.0);
+        presences.Push(tone.Presence());
         workingSamples += chunk.size();
         const double now = Now();
         if (auto span = activity.Update(now, tone.Presence()))
@@ -70,18 +78,65 @@ struct Listener::Impl {
 
     void Decode(const ActiveSpan& span)
     {
-        // Hop by hop, mixed down with the tone as it was followed then; hops
-        // before the tone locked take the first tone locked after them.
+        const std::int64_t hop = static_cast<std::int64_t>(tone.HopSamples());
+        const auto firstHop = std::max(tones.Oldest(), static_cast<std::int64_t>((span.Start - kLeadSeconds) * decimator.OutputRate()) / hop);
+        DecodeHops(firstHop, tones.Next(), kMostSplits);
+    }
+
+    // Hops [firstHop, endHop) as one transmission. A pause the presence
+    // bridged (a burst of noise in the gap) can join two transmissions into
+    // one that no frame fits; then the longest quiet stretch inside splits it
+    // and each part is tried on its own, so neither is lost.
+    void DecodeHops(std::int64_t firstHop, std::int64_t endHop, int splitsLeft)
+    {
+        if (auto heard = DecodeStretch(firstHop, endHop)) {
+            sink(*heard);
+            return;
+        }
+        if (splitsLeft == 0)
+            return;
+        if (auto middle = QuietestSplit(firstHop, endHop)) {
+            DecodeHops(firstHop, *middle, splitsLeft - 1);
+            DecodeHops(*middle, endHop, splitsLeft - 1);
+        }
+    }
+
+    // The middle of the longest run of hops without the tone, when it is
+    // longer than any gap inside a transmission and leaves room on both sides.
+    std::optional<std::int64_t> QuietestSplit(std::int64_t firstHop, std::int64_t endHop) const
+    {
+        const double hopSeconds = static_cast<double>(tone.HopSamples()) / decimator.OutputRate();
+        const auto margin = static_cast<std::int64_t>(kShortestPartSeconds / hopSeconds);
+        std::int64_t bestStart = 0, bestLength = 0, runStart = 0, runLength = 0;
+        for (std::int64_t h = firstHop + margin; h < endHop - margin; ++h) {
+            if (presences.At(h) < ActivityDetector::kOffLevel) {
+                if (runLength++ == 0)
+                    runStart = h;
+                if (runLength > bestLength) {
+                    bestLength = runLength;
+                    bestStart = runStart;
+                }
+            } else {
+                runLength = 0;
+            }
+        }
+        if (static_cast<double>(bestLength) * hopSeconds < kShortestSplitGapSeconds)
+            return std::nullopt;
+        return bestStart + bestLength / 2;
+    }
+
+    // Mixed down hop by hop with the tone as it was followed then; hops
+    // before the tone locked take the first tone locked after them.
+    std::optional<Transmission> DecodeStretch(std::int64_t firstHop, std::int64_t endHop)
+    {
         const std::size_t hop = tone.HopSamples();
-        const auto firstHop = std::max(tones.Oldest(), static_cast<std::int64_t>((span.Start - kLeadSeconds) * decimator.OutputRate()) / static_cast<std::int64_t>(hop));
-        const std::int64_t endHop = tones.Next();
         double known = tone.ToneHz();
         for (std::int64_t h = endHop - 1; h >= firstHop; --h)
             if (tones.At(h) > 0)
                 known = tones.At(h);
         BasebandMixer mixer(decimator.OutputRate());
         std::vector<std::complex<float>> baseband;
-            std::vector<float> chunk(hop);
+        std::vector<float> chunk(hop);
         for (std::int64_t h = firstHop; h < endHop; ++h) {
             if (tones.At(h) > 0)
                 known = tones.At(h);
@@ -90,8 +145,7 @@ struct Listener::Impl {
             mixer.Process(chunk, known, baseband);
         }
         const double start = static_cast<double>(firstHop * static_cast<std::int64_t>(hop)) / decimator.OutputRate();
-        if (auto heard = decoder.Decode(std::move(baseband), start, tone.ToneHz()))
-            sink(*heard);
+        return decoder.Decode(std::move(baseband), start, tone.ToneHz());
     }
 
     void Finish()
@@ -113,6 +167,7 @@ struct Listener::Impl {
     ToneSearch tone;
     SampleHistory<float> history;   // working-rate samples
     SampleHistory<double> tones;    // the tone per hop, 0 before it locked
+    SampleHistory<double> presences; // the tone's presence per hop
     ActivityDetector activity;
     TransmissionDecoder decoder;
     std::vector<float> working;

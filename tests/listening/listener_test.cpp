@@ -104,6 +104,17 @@ TEST(Listener, followsTheLevelThroughSlowFading)
     EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate)), lines);
 }
 
+// A pause shorter than the listener waits before it ends a transmission
+// joins two frames into one stretch that no frame fits; both must still be heard.
+TEST(Listener, hearsBothFramesAcrossAShortPause)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 11, 2);
+    RenderSettings s;
+    s.SnrDb = 10;
+    s.GapSeconds = 1.3;
+    EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate)), lines);
+}
+
 TEST(Listener, givesNoWrongFrameDeepInTheNoise)
 {
     const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 5);
