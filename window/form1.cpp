@@ -119,6 +119,7 @@ Form1::Form1(QWidget* parent)
     messageStrip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(messageStrip_, 1);
     statusBar()->setSizeGripEnabled(false);
+    messageStrip_->installEventFilter(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ApplyLayoutScale(1.0);
@@ -653,6 +654,10 @@ void Form1::dropEvent(QDropEvent* event)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The status bar lays the strip out after a message may already be set:
+    // a message shortened for a narrower strip is shortened again to fit.
+    if (watched == messageStrip_ && event->type() == QEvent::Resize)
+        FitMessageToStrip();
     // A file dropped on the input box opens as a log rather than pasting its name.
     if (watched == inputBox_->viewport()) {
         switch (event->type()) {

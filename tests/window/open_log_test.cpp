@@ -164,6 +164,9 @@ private slots:
         form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
         form.OpenLogCommand();
 
+        // However the status bar lays the strip out after the load, the reason stays whole.
+        QTRY_VERIFY2(probe.LoadMessage()->text().endsWith(QStringLiteral("a-rather-long-folder-name-11: Is a directory.")),
+                     qPrintable(probe.LoadMessage()->text()));
         const QString shown = probe.LoadMessage()->text();
         QCOMPARE(probe.LoadMessage()->toolTip(), QStringLiteral("Cannot open %1: Is a directory.").arg(log));
         QVERIFY2(shown.startsWith(QStringLiteral("Cannot open %1").arg(log.left(8))), qPrintable(shown));
