@@ -26,6 +26,10 @@ public:
     bool Active() const { return active_; }
     // Time the current span began (valid while Active()).
     double Start() const { return start_; }
+    // How long the presence has been low in the current span (0 when none is under way).
+    double QuietFor(double now) const { return active_ ? now - lastOn_ : 0; }
+    // Ends the current span here, for one already heard whole.
+    void End() { active_ = false; }
 
     static constexpr double kOnLevel = 3.0;
     static constexpr double kOffLevel = 2.5;

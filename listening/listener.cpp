@@ -24,6 +24,11 @@ constexpr double kLevelSeconds = 0.3;
 constexpr double kShortestSplitGapSeconds = 0.8;
 constexpr double kShortestPartSeconds = 5.0;
 constexpr int kMostSplits = 2;
+// A sure frame needs no long wait for its end: once the keying has been
+// quiet a little short of a word gap (7 dots) the stretch is tried, and a
+// frame heard whole and sure is printed at once. Anything else waits for
+// the end as before.
+constexpr double kEarlyQuietDots = 6;
 } // namespace
 
 struct Listener::Impl {
@@ -71,16 +76,37 @@ struct Listener::Impl {
         else if (activity.Active() && now - activity.Start() > kLongestTransmissionSeconds) {
             if (auto whole = activity.Flush(now))
                 Decode(*whole);
+        } else if (activity.Active())
+            TryEarly(now);
+    }
+
+    void TryEarly(double now)
+    {
+        const double quiet = activity.QuietFor(now);
+        if (quiet == 0)
+            triedThisQuiet = false;
+        const double wpm = hints.Wpm.value_or(decoder.LastWpm());
+        if (triedThisQuiet || wpm <= 0 || quiet < kEarlyQuietDots * 1.2 / wpm)
+            return;
+        triedThisQuiet = true;
+        const auto heard = DecodeStretch(FirstHopOf(activity.Start()), tones.Next());
+        if (heard && heard->Certain) {
+            activity.End();
+            sink(*heard);
         }
+    }
+
+    std::int64_t FirstHopOf(double spanStart) const
+    {
+        const std::int64_t hop = static_cast<std::int64_t>(tone.HopSamples());
+        return std::max(tones.Oldest(), static_cast<std::int64_t>((spanStart - kLeadSeconds) * decimator.OutputRate()) / hop);
     }
 
     double Now() const { return static_cast<double>(workingSamples) / decimator.OutputRate(); }
 
     void Decode(const ActiveSpan& span)
     {
-        const std::int64_t hop = static_cast<std::int64_t>(tone.HopSamples());
-        const auto firstHop = std::max(tones.Oldest(), static_cast<std::int64_t>((span.Start - kLeadSeconds) * decimator.OutputRate()) / hop);
-        DecodeHops(firstHop, tones.Next(), kMostSplits);
+        DecodeHops(FirstHopOf(span.Start), tones.Next(), kMostSplits);
     }
 
     // Hops [firstHop, endHop) as one transmission. A pause the presence
@@ -173,6 +199,7 @@ struct Listener::Impl {
     std::vector<float> working;
     std::size_t workingSamples = 0;
     double levelMeanSquare = 0;
+    bool triedThisQuiet = false; // the quiet under way was tried for a sure frame
 };
 
 Listener::Listener(double sampleRate, ListenHints hints, TransmissionSink sink)

@@ -72,6 +72,8 @@ ToneSearch::ToneSearch(double sampleRate, std::optional<double> pitchHint) : rat
         from = std::max(from - kHintSpanHz, *hint_ - kHintSpanHz);
         to = std::min(0.45 * rate_, *hint_ + kHintSpanHz);
     }
+    floorFrom_ = static_cast<std::size_t>(std::max(2.0, std::floor(kLowestToneHz / BinHz())));
+    floorTo_ = std::min(size_ / 2 - 2, static_cast<std::size_t>(std::ceil(std::min(kHighestToneHz, 0.45 * rate_) / BinHz())));
     bandFrom_ = static_cast<std::size_t>(std::max(2.0, std::floor(from / BinHz())));
     bandTo_ = std::min(size_ / 2 - 2, static_cast<std::size_t>(std::ceil(to / BinHz())));
     if (hint_)
@@ -101,10 +103,11 @@ void ToneSearch::Process(std::span<const float> samples)
 
 double ToneSearch::Floor(const std::vector<double>& spectrum)
 {
-    scratch_.assign(spectrum.begin() + static_cast<std::ptrdiff_t>(bandFrom_), spectrum.begin() + static_cast<std::ptrdiff_t>(bandTo_) + 1);
-    // With a hint the band is narrow and the tone a large part of it: the
-    // lower quartile stands for the floor there, the median elsewhere.
-    const std::size_t at = hint_ ? scratch_.size() / 4 : scratch_.size() / 2;
+    // Over the whole tone range even with a hint: in a hint's narrow band the
+    // tone is a large part, and a lower quantile there sits so low that
+    // noise peaks pass for the tone and lead the tracker off it in the gaps.
+    scratch_.assign(spectrum.begin() + static_cast<std::ptrdiff_t>(floorFrom_), spectrum.begin() + static_cast<std::ptrdiff_t>(floorTo_) + 1);
+    const std::size_t at = scratch_.size() / 2;
     std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(at), scratch_.end());
     return std::max(scratch_[at], 1e-30);
 }
@@ -197,8 +200,18 @@ void ToneSearch::Analyse()
     } else {
         rateHz_ *= 0.995; // coast through gaps and fades
         quietSeconds_ += hopSeconds;
-        if (quietSeconds_ > kLoseAfterSeconds && !hint_)
+        // Lost: search afresh. With a hint the search starts back at it,
+        // or noise peaks followed through a long gap would leave the tone
+        // parked where the beacon never comes back to.
+        if (quietSeconds_ > kLoseAfterSeconds) {
             locked_ = false;
+            if (hint_) {
+                toneHz_ = *hint_;
+                rateHz_ = 0;
+            }
+            presence_ = hint_ ? presenceAt(toneHz_) : 0.0;
+            return;
+        }
         // Nothing here for a while but a strong tone elsewhere: move to it.
         if (quietSeconds_ > kMoveAfterSeconds) {
             std::size_t strongest = 0;

@@ -54,6 +54,8 @@ private:
     double floorSlow_ = 0;
     double floorFast_ = 0;
     std::vector<double> scratch_;
+    std::size_t floorFrom_ = 0; // where the noise floor is measured
+    std::size_t floorTo_ = 0;
     std::size_t bandFrom_ = 0;
     std::size_t bandTo_ = 0;
     bool locked_ = false;

@@ -19,6 +19,7 @@ constexpr int kStepsPerDot = 4;
 constexpr double kNoiseBandwidthHz = 2500;
 constexpr double kClearKindMargin = 30;
 constexpr double kFadedFraction = 0.5; // -3 dB
+constexpr double kFadeSpreads = 2;
 constexpr double kStrongDash = 60;
 
 double Percentile(std::vector<float> values, double fraction)
@@ -95,17 +96,22 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         const std::string_view code = MorseCodeOf(best.Letters[i]);
         double heard = 0;
         double expected = 0;
+        double variance = 0;
         std::size_t at = best.Starts[i];
         for (char element : code) {
             const int dots = element == '-' ? kDashDots : 1;
             for (int k = 0; k < dots; ++k, at += kStepsPerDot) {
                 const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(at) * step + *dot) * rate_) - 1)));
-                heard += std::max(double(power[n]) - noise, 0.0);
+                heard += double(power[n]) - noise;
                 expected += levels[n];
+                variance += 2 * double(levels[n]) * noise + noise * noise;
             }
             at += kStepsPerDot; // the gap inside the letter
         }
-        return heard < kFadedFraction * expected;
+        // Noise alone moves a letter's power by its spread: only a shortfall
+        // beyond that says the level is wrong here (one faint dot of an E is
+        // often just noise).
+        return heard < kFadedFraction * expected - kFadeSpreads * std::sqrt(variance);
     };
     // A dash is weighed at its three dot places only, so two dots moved by
     // keying jitter onto those places pass for it (5 read as B or F). A real

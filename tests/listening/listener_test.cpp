@@ -184,6 +184,41 @@ TEST(Listener, hintsAreUsedWhenGiven)
     EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate, hints)), lines);
 }
 
+// Once the speed is known, a line comes well within a second of the
+// keying's end: a live listener shows it while the user still hears it.
+TEST(Listener, reportsALineWithinASecondOnceTheSpeedIsKnown)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 3, 0);
+    RenderSettings s;
+    s.SnrDb = 10;
+    const auto rendering = RenderBeacon(lines, s);
+    std::vector<Transmission> heard;
+    Listener listener(s.SampleRate, {}, [&](const Transmission& t) { heard.push_back(t); });
+    const auto cut = static_cast<std::size_t>((rendering.Lines[1].EndSeconds + 0.85) * s.SampleRate);
+    listener.Feed(std::span<const float>(rendering.Samples).first(cut));
+    EXPECT_EQ(Texts(heard), lines);
+}
+
+// Deep in the noise a pitch hint must help, never hurt: the tracker once
+// followed noise peaks in the gaps away from the hinted tone for good.
+TEST(Listener, aPitchHintHearsAtLeastWhatTheSearchHears)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(10, 5, 0);
+    RenderSettings s;
+    s.SnrDb = -6;
+    s.Seed = 5;
+    const auto samples = RenderBeacon(lines, s).Samples;
+    auto exact = [&](const std::vector<Transmission>& heard) {
+        ExpectNoWrongLine(heard, lines);
+        return std::count_if(heard.begin(), heard.end(), [](const Transmission& t) { return t.Certain; });
+    };
+    ListenHints hints;
+    hints.PitchHz = 800;
+    const auto searched = exact(Listen(samples, s.SampleRate));
+    EXPECT_GE(searched, 6);
+    EXPECT_GE(exact(Listen(samples, s.SampleRate, hints)), searched);
+}
+
 TEST(Listener, stateIsQuietBeforeAnySignal)
 {
     Listener listener(8000, {}, [](const Transmission&) {});

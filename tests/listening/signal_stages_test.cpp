@@ -204,3 +204,4 @@ TEST(KeyingEnvelope, signalLevelFollowsAFadeAndHoldsOutsideTheTransmission)
 }
 
 } // namespace
+
