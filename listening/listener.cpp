@@ -29,6 +29,10 @@ constexpr int kMostSplits = 2;
 // frame heard whole and sure is printed at once. Anything else waits for
 // the end as before.
 constexpr double kEarlyQuietDots = 6;
+// Before any speed is known, a quiet this long is tried (six dots at 24 WPM):
+// slower keying gets a few vain tries in its letter gaps, the first frame
+// no longer waits the full 1.6 s.
+constexpr double kEarlyQuietSecondsUnknownSpeed = 0.3;
 } // namespace
 
 struct Listener::Impl {
@@ -86,7 +90,8 @@ struct Listener::Impl {
         if (quiet == 0)
             triedThisQuiet = false;
         const double wpm = hints.Wpm.value_or(decoder.LastWpm());
-        if (triedThisQuiet || wpm <= 0 || quiet < kEarlyQuietDots * 1.2 / wpm)
+        const double wait = wpm > 0 ? kEarlyQuietDots * 1.2 / wpm : kEarlyQuietSecondsUnknownSpeed;
+        if (triedThisQuiet || quiet < wait)
             return;
         triedThisQuiet = true;
         const auto heard = DecodeStretch(FirstHopOf(activity.Start()), tones.Next());

@@ -184,9 +184,10 @@ TEST(Listener, hintsAreUsedWhenGiven)
     EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate, hints)), lines);
 }
 
-// Once the speed is known, a line comes well within a second of the
-// keying's end: a live listener shows it while the user still hears it.
-TEST(Listener, reportsALineWithinASecondOnceTheSpeedIsKnown)
+// A sure frame comes well within a second of the keying's end, the first
+// one too (before any speed is known): a live listener shows it while the
+// user still hears it.
+TEST(Listener, reportsEachSureFrameWithinASecondOfItsEnd)
 {
     const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 3, 0);
     RenderSettings s;
@@ -194,9 +195,15 @@ TEST(Listener, reportsALineWithinASecondOnceTheSpeedIsKnown)
     const auto rendering = RenderBeacon(lines, s);
     std::vector<Transmission> heard;
     Listener listener(s.SampleRate, {}, [&](const Transmission& t) { heard.push_back(t); });
-    const auto cut = static_cast<std::size_t>((rendering.Lines[1].EndSeconds + 0.85) * s.SampleRate);
-    listener.Feed(std::span<const float>(rendering.Samples).first(cut));
-    EXPECT_EQ(Texts(heard), lines);
+    const std::span<const float> all(rendering.Samples);
+    std::size_t fed = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto cut = static_cast<std::size_t>((rendering.Lines[i].EndSeconds + 0.85) * s.SampleRate);
+        listener.Feed(all.subspan(fed, cut - fed));
+        fed = cut;
+        ASSERT_EQ(heard.size(), i + 1) << "line " << i;
+        EXPECT_EQ(heard[i].Text, lines[i]);
+    }
 }
 
 // Deep in the noise a pitch hint must help, never hurt: the tracker once
