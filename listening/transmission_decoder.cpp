@@ -21,6 +21,8 @@ constexpr double kClearKindMargin = 30;
 constexpr double kFadedFraction = 0.5; // -3 dB
 constexpr double kFadeSpreads = 2;
 constexpr double kStrongDash = 60;
+// A gap of this many dots or more is a word gap (letter gaps are 3, word gaps 7).
+constexpr double kWordGapWithin = 5;
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -159,6 +161,26 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
                 return true;
         return false;
     };
+    // The reading may put a word gap where the layout has a letter gap, or
+    // the other way round, if that pays for itself: where a fade swallowed
+    // a letter's first marks, what is left reads as a shorter letter after a
+    // longer gap (D as E). The layout is fixed, so such a gap says the
+    // letters on both sides of it are not what was keyed.
+    const std::vector<GrammarSlot>& slots = GrammarOf(kind).Positions;
+    auto dotsOf = [](char letter) {
+        int dots = 0;
+        for (char element : MorseCodeOf(letter))
+            dots += (element == '-' ? kDashDots : 1) + 1;
+        return dots - 1;
+    };
+    std::vector<bool> offLayout(best.Letters.size(), false);
+    for (std::size_t i = 1; i < best.Letters.size() && i < slots.size(); ++i) {
+        const std::size_t end = best.Starts[i - 1] + static_cast<std::size_t>(dotsOf(best.Letters[i - 1]) * kStepsPerDot);
+        const bool wordGap = best.Starts[i] >= end + static_cast<std::size_t>(kWordGapWithin * kStepsPerDot);
+        if (wordGap != slots[i - 1].WordGapAfter)
+            offLayout[i - 1] = offLayout[i] = true;
+    }
+
     // The call sign and the kind letter must be sure, or this is not a frame.
     const std::size_t fixed = kCallSign.size() + 1;
     std::size_t unsure = 0;
@@ -169,7 +191,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // Sure: it beats every rival, and each of its marks was heard (a
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
-        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || inFade(i) || dashSplit(i) || gapHeard(i)) {
+        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || offLayout[i] || inFade(i) || dashSplit(i) || gapHeard(i)) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';
