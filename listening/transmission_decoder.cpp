@@ -23,6 +23,9 @@ constexpr double kFadeSpreads = 2;
 constexpr double kStrongDash = 60;
 // A gap of this many dots or more is a word gap (letter gaps are 3, word gaps 7).
 constexpr double kWordGapWithin = 5;
+// How far a word gap may stray from its 7 dots: uneven keying moves it by
+// a fraction of a dot.
+constexpr double kWordGapSlackDots = 1.0;
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -140,20 +143,31 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         return false;
     };
     // The gap after a letter must be silent: marks heard there belong to it
-    // (a jittered 5 read as S with its last dots left in the gap).
+    // (a jittered 5 read as S with its last dots left in the gap). So must
+    // the gaps inside it: H laid over a W whose dashes a fade thinned keys
+    // its dots on the dashes, and its gaps fall inside them.
     auto gapHeard = [&](std::size_t i) {
         const std::string_view code = MorseCodeOf(best.Letters[i]);
         std::size_t at = best.Starts[i];
         std::vector<float> marks;
+        std::vector<std::size_t> innerGaps;
         for (char element : code) {
             const int dots = element == '-' ? kDashDots : 1;
             for (int k = 0; k < dots; ++k)
                 if (at + static_cast<std::size_t>(k) * kStepsPerDot < steps)
                     marks.push_back(evidence[at + static_cast<std::size_t>(k) * kStepsPerDot]);
             at += static_cast<std::size_t>(dots + 1) * kStepsPerDot;
+            innerGaps.push_back(at - kStepsPerDot);
         }
-        const std::size_t next = i + 1 < best.Starts.size() ? best.Starts[i + 1] : best.EndStep;
+        innerGaps.pop_back(); // the last is the letter gap, looked at below
+        // After the last letter the reading ends freely: a letter gap's worth
+        // there must be silent too, or the last letter lost its tail (5 as H).
+        const std::size_t next = i + 1 < best.Starts.size() ? best.Starts[i + 1]
+                                                              : best.EndStep + static_cast<std::size_t>(kLetterGapDots + 1) * kStepsPerDot;
         const double loud = std::max(-kFaintestMark, 0.25 * Percentile(marks, 0.5));
+        for (std::size_t t : innerGaps)
+            if (t < steps && evidence[t] > loud)
+                return true;
         // `at` is a dot past the last mark; the next letter's window starts a
         // dot before it ends.
         for (std::size_t t = at - kStepsPerDot / 2; t + kStepsPerDot + kStepsPerDot / 2 <= next && t < steps; ++t)
@@ -173,11 +187,14 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
             dots += (element == '-' ? kDashDots : 1) + 1;
         return dots - 1;
     };
+    // A word gap stretched well past its 7 dots is the same sign: a letter
+    // whose first marks faded, the rest read as a shorter one.
     std::vector<bool> offLayout(best.Letters.size(), false);
     for (std::size_t i = 1; i < best.Letters.size() && i < slots.size(); ++i) {
         const std::size_t end = best.Starts[i - 1] + static_cast<std::size_t>(dotsOf(best.Letters[i - 1]) * kStepsPerDot);
-        const bool wordGap = best.Starts[i] >= end + static_cast<std::size_t>(kWordGapWithin * kStepsPerDot);
-        if (wordGap != slots[i - 1].WordGapAfter)
+        const double gap = (static_cast<double>(best.Starts[i]) - static_cast<double>(end)) / kStepsPerDot;
+        const bool wordGap = gap >= kWordGapWithin;
+        if (wordGap != slots[i - 1].WordGapAfter || (wordGap && std::abs(gap - kWordGapDots) > kWordGapSlackDots))
             offLayout[i - 1] = offLayout[i] = true;
     }
 

@@ -127,6 +127,38 @@ TEST(Listener, givesNoWrongFrameDeepInTheNoise)
     }
 }
 
+// Uneven keying at a strong signal: a frame's last letter was once read
+// without its tail (H5 as HH), the dot left over unchecked after the
+// frame's free end.
+TEST(Listener, givesNoWrongFrameWithUnevenKeying)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(16, 7);
+    RenderSettings s;
+    s.SnrDb = 20;
+    s.JitterFraction = 0.1;
+    s.Seed = 7;
+    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
+    EXPECT_GE(heard.size(), 14u);
+    ExpectNoWrongLine(heard, lines);
+}
+
+// A realistic pass: drift and Rayleigh fading. Where a fade thins a letter,
+// what is left must not pass for another letter: W read as H (its dots laid
+// on the thinned dashes) and 5 read as H after a stretched word gap both
+// came out as sure frames once.
+TEST(Listener, givesNoWrongFrameThroughRayleighFading)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(16, 2);
+    RenderSettings s;
+    s.SnrDb = 10;
+    s.DriftHz = 300;
+    s.Fade = vornak::beacon_audio::Fading::Rayleigh;
+    s.Seed = 2;
+    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
+    EXPECT_GE(heard.size(), 4u);
+    ExpectNoWrongLine(heard, lines);
+}
+
 TEST(Listener, printsNothingForNoiseAlone)
 {
     RenderSettings s;
