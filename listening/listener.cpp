@@ -7,6 +7,7 @@
 #include "transmission_decoder.h"
 #include "working_rate_decimator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vornak::listening {
@@ -24,6 +25,7 @@ constexpr double kLevelSeconds = 0.3;
 constexpr double kShortestSplitGapSeconds = 0.8;
 constexpr double kShortestPartSeconds = 5.0;
 constexpr int kMostSplits = 2;
+constexpr double kToneMedianSeconds = 1.0; // either side, for the tone a stretch is mixed down with
 // A sure frame needs no long wait for its end: once the keying has been
 // quiet a little short of a word gap (7 dots) the stretch is tried, and a
 // frame heard whole and sure is printed at once. Anything else waits for
@@ -156,27 +158,69 @@ struct Listener::Impl {
         return bestStart + bestLength / 2;
     }
 
-    // Mixed down hop by hop with the tone as it was followed then; hops
-    // before the tone locked take the first tone locked after them.
+    // Mixed down hop by hop with the tone as it was followed then, where
+    // the tone was heard; elsewhere with the nearest tone heard. In the
+    // quiet before a transmission the tracker wanders after noise peaks and
+    // finds the tone again only some way into the keying: mixed with that,
+    // the first letters (the call sign) were lost.
     std::optional<Transmission> DecodeStretch(std::int64_t firstHop, std::int64_t endHop)
     {
         const std::size_t hop = tone.HopSamples();
-        double known = tone.ToneHz();
+        std::vector<double> followed(static_cast<std::size_t>(endHop - firstHop), 0.0);
+        for (std::int64_t h = firstHop; h < endHop; ++h)
+            if (tones.At(h) > 0 && presences.At(h) > ActivityDetector::kOnLevel)
+                followed[static_cast<std::size_t>(h - firstHop)] = tones.At(h);
+        // A median over two seconds: deep in the noise the tracker is
+        // pulled off the tone for a few tenths of a second now and then,
+        // and mixed with that, the keying there vanishes. Drift over a pass
+        // is a few hertz a second, which the median follows; the decoder
+        // takes out what is left.
+        const auto medianHops = static_cast<std::size_t>(std::lround(kToneMedianSeconds * decimator.OutputRate() / static_cast<double>(hop)));
+        std::vector<double> mixing(followed.size(), 0.0);
+        std::vector<double> window;
+        for (std::size_t k = 0; k < followed.size(); ++k) {
+            if (followed[k] <= 0)
+                continue;
+            window.clear();
+            const std::size_t from = k > medianHops ? k - medianHops : 0;
+            for (std::size_t j = from; j < followed.size() && j <= k + medianHops; ++j)
+                if (followed[j] > 0)
+                    window.push_back(followed[j]);
+            std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+            mixing[k] = window[window.size() / 2];
+        }
+        // Carried forward, then the first one heard back to the start; with
+        // none heard at all, the tone followed.
+        double last = 0;
+        for (double& hz : mixing)
+            hz = hz > 0 ? (last = hz) : last;
+        double first = tone.ToneHz();
         for (std::int64_t h = endHop - 1; h >= firstHop; --h)
             if (tones.At(h) > 0)
-                known = tones.At(h);
+                first = tones.At(h);
+        if (const auto heard = std::find_if(mixing.begin(), mixing.end(), [](double hz) { return hz > 0; }); heard != mixing.end())
+            first = *heard;
+        for (double& hz : mixing) {
+            if (hz > 0)
+                break;
+            hz = first;
+        }
         BasebandMixer mixer(decimator.OutputRate());
         std::vector<std::complex<float>> baseband;
         std::vector<float> chunk(hop);
         for (std::int64_t h = firstHop; h < endHop; ++h) {
-            if (tones.At(h) > 0)
-                known = tones.At(h);
             for (std::size_t k = 0; k < hop; ++k)
                 chunk[k] = history.At(h * static_cast<std::int64_t>(hop) + static_cast<std::int64_t>(k));
-            mixer.Process(chunk, known, baseband);
+            mixer.Process(chunk, mixing[static_cast<std::size_t>(h - firstHop)], baseband);
         }
         const double start = static_cast<double>(firstHop * static_cast<std::int64_t>(hop)) / decimator.OutputRate();
-        return decoder.Decode(std::move(baseband), start, tone.ToneHz());
+        // The pitch reported is the one mixed with, as the decoder refines it;
+        // the tracker may have wandered off since the keying stopped.
+        double mean = 0;
+        for (double hz : mixing)
+            mean += hz;
+        mean /= static_cast<double>(std::max<std::size_t>(mixing.size(), 1));
+        return decoder.Decode(std::move(baseband), start, mean);
     }
 
     void Finish()
