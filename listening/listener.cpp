@@ -96,7 +96,7 @@ struct Listener::Impl {
         if (triedThisQuiet || quiet < wait)
             return;
         triedThisQuiet = true;
-        const auto heard = DecodeStretch(FirstHopOf(activity.Start()), tones.Next());
+        const auto heard = DecodeStretch(FirstHopOf(activity.Start()), tones.Next(), now - quiet);
         if (heard && heard->Certain) {
             activity.End();
             sink(*heard);
@@ -113,24 +113,24 @@ struct Listener::Impl {
 
     void Decode(const ActiveSpan& span)
     {
-        DecodeHops(FirstHopOf(span.Start), tones.Next(), kMostSplits);
+        DecodeHops(FirstHopOf(span.Start), tones.Next(), span.End, kMostSplits);
     }
 
     // Hops [firstHop, endHop) as one transmission. A pause the presence
     // bridged (a burst of noise in the gap) can join two transmissions into
     // one that no frame fits; then the longest quiet stretch inside splits it
     // and each part is tried on its own, so neither is lost.
-    void DecodeHops(std::int64_t firstHop, std::int64_t endHop, int splitsLeft)
+    void DecodeHops(std::int64_t firstHop, std::int64_t endHop, double keyingEnd, int splitsLeft)
     {
-        if (auto heard = DecodeStretch(firstHop, endHop)) {
+        if (auto heard = DecodeStretch(firstHop, endHop, keyingEnd)) {
             sink(*heard);
             return;
         }
         if (splitsLeft == 0)
             return;
         if (auto middle = QuietestSplit(firstHop, endHop)) {
-            DecodeHops(firstHop, *middle, splitsLeft - 1);
-            DecodeHops(*middle, endHop, splitsLeft - 1);
+            DecodeHops(firstHop, *middle, keyingEnd, splitsLeft - 1);
+            DecodeHops(*middle, endHop, keyingEnd, splitsLeft - 1);
         }
     }
 
@@ -163,7 +163,7 @@ struct Listener::Impl {
     // quiet before a transmission the tracker wanders after noise peaks and
     // finds the tone again only some way into the keying: mixed with that,
     // the first letters (the call sign) were lost.
-    std::optional<Transmission> DecodeStretch(std::int64_t firstHop, std::int64_t endHop)
+    std::optional<Transmission> DecodeStretch(std::int64_t firstHop, std::int64_t endHop, double keyingEnd)
     {
         const std::size_t hop = tone.HopSamples();
         std::vector<double> followed(static_cast<std::size_t>(endHop - firstHop), 0.0);
@@ -220,7 +220,7 @@ struct Listener::Impl {
         for (double hz : mixing)
             mean += hz;
         mean /= static_cast<double>(std::max<std::size_t>(mixing.size(), 1));
-        return decoder.Decode(std::move(baseband), start, mean);
+        return decoder.Decode(std::move(baseband), start, mean, keyingEnd);
     }
 
     void Finish()

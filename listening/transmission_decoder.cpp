@@ -37,7 +37,8 @@ double Percentile(std::vector<float> values, double fraction)
 }
 } // namespace
 
-std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz)
+std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz,
+                                                       double keyingEndSeconds)
 {
     pitchHz += RefineTone(baseband, rate_);
     const std::optional<double> estimated = EstimateDotSeconds(baseband, rate_, hints_.Wpm);
@@ -208,7 +209,9 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // Sure: it beats every rival, and each of its marks was heard (a
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
-        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || offLayout[i] || inFade(i) || dashSplit(i) || gapHeard(i)) {
+        const bool afterKeying = startSeconds + static_cast<double>(best.Starts[i]) * step > keyingEndSeconds + *dot;
+        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || offLayout[i] || afterKeying || inFade(i) ||
+            dashSplit(i) || gapHeard(i)) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';

@@ -16,7 +16,11 @@ class TransmissionDecoder {
 public:
     TransmissionDecoder(double basebandRate, ListenHints hints) : rate_(basebandRate), hints_(hints) {}
 
-    std::optional<Transmission> Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz);
+    // `keyingEndSeconds` is where the tone was last heard: a letter read
+    // after it was read into the quiet (where a fade took the tone), so it
+    // cannot be sure.
+    std::optional<Transmission> Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz,
+                                       double keyingEndSeconds);
 
     // Speed of the last transmission with a dot length found, 0 before.
     double LastWpm() const { return lastWpm_; }

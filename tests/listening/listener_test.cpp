@@ -159,6 +159,21 @@ TEST(Listener, givesNoWrongFrameThroughRayleighFading)
     ExpectNoWrongLine(heard, lines);
 }
 
+// A slow fade that takes the tone at the very end of a frame: the last
+// letter's first dot was once read as a whole letter (4 as E) in the quiet
+// after the tone was last heard.
+TEST(Listener, givesNoWrongFrameWhenAFadeEndsIt)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(16, 7);
+    RenderSettings s;
+    s.SnrDb = 5;
+    s.Fade = vornak::beacon_audio::Fading::Slow;
+    s.Seed = 7;
+    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
+    EXPECT_GE(heard.size(), 12u);
+    ExpectNoWrongLine(heard, lines);
+}
+
 TEST(Listener, printsNothingForNoiseAlone)
 {
     RenderSettings s;
