@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -127,52 +128,48 @@ TEST(Listener, givesNoWrongFrameDeepInTheNoise)
     }
 }
 
-// Uneven keying at a strong signal: a frame's last letter was once read
-// without its tail (H5 as HH), the dot left over unchecked after the
-// frame's free end.
-TEST(Listener, givesNoWrongFrameWithUnevenKeying)
+// Passes where a thinned letter once passed for another as a sure frame;
+// each seed is the recording it happened on.
+struct HardPass {
+    const char* Name;
+    std::uint64_t Seed;
+    double SnrDb;
+    double JitterFraction;
+    double DriftHz;
+    vornak::beacon_audio::Fading Fade;
+    std::size_t HeardAtLeast; // lines, sure or not: the pass is not simply lost
+};
+
+class ListenerOnHardPass : public testing::TestWithParam<HardPass> {};
+
+TEST_P(ListenerOnHardPass, givesNoWrongFrame)
 {
-    const auto lines = vornak::beacon_audio::SampleBeaconLines(16, 7);
+    const HardPass& pass = GetParam();
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(16, pass.Seed);
     RenderSettings s;
-    s.SnrDb = 20;
-    s.JitterFraction = 0.1;
-    s.Seed = 7;
+    s.SnrDb = pass.SnrDb;
+    s.JitterFraction = pass.JitterFraction;
+    s.DriftHz = pass.DriftHz;
+    s.Fade = pass.Fade;
+    s.Seed = pass.Seed;
     const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
-    EXPECT_GE(heard.size(), 14u);
+    EXPECT_GE(heard.size(), pass.HeardAtLeast);
     ExpectNoWrongLine(heard, lines);
 }
 
-// A realistic pass: drift and Rayleigh fading. Where a fade thins a letter,
-// what is left must not pass for another letter: W read as H (its dots laid
-// on the thinned dashes) and 5 read as H after a stretched word gap both
-// came out as sure frames once.
-TEST(Listener, givesNoWrongFrameThroughRayleighFading)
-{
-    const auto lines = vornak::beacon_audio::SampleBeaconLines(16, 2);
-    RenderSettings s;
-    s.SnrDb = 10;
-    s.DriftHz = 300;
-    s.Fade = vornak::beacon_audio::Fading::Rayleigh;
-    s.Seed = 2;
-    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
-    EXPECT_GE(heard.size(), 4u);
-    ExpectNoWrongLine(heard, lines);
-}
-
-// A slow fade that takes the tone at the very end of a frame: the last
-// letter's first dot was once read as a whole letter (4 as E) in the quiet
-// after the tone was last heard.
-TEST(Listener, givesNoWrongFrameWhenAFadeEndsIt)
-{
-    const auto lines = vornak::beacon_audio::SampleBeaconLines(16, 7);
-    RenderSettings s;
-    s.SnrDb = 5;
-    s.Fade = vornak::beacon_audio::Fading::Slow;
-    s.Seed = 7;
-    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
-    EXPECT_GE(heard.size(), 12u);
-    ExpectNoWrongLine(heard, lines);
-}
+using vornak::beacon_audio::Fading;
+INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
+                         testing::Values(
+                             // The last letter read without its tail (H5 as HH), the dot left
+                             // over unchecked after the frame's free end.
+                             HardPass{"UnevenKeying", 7, 20, 0.1, 0, Fading::None, 14},
+                             // W read as H, its dots laid on dashes a fade thinned; 5 read as H
+                             // after a stretched word gap.
+                             HardPass{"DriftAndRayleigh", 2, 10, 0, 300, Fading::Rayleigh, 4},
+                             // A fade took the tone at a frame's very end: the last letter's
+                             // first dot read as a letter (4 as E) after the tone was last heard.
+                             HardPass{"FadeAtTheEnd", 7, 5, 0, 0, Fading::Slow, 12}),
+                         [](const testing::TestParamInfo<HardPass>& each) { return std::string(each.param.Name); });
 
 TEST(Listener, printsNothingForNoiseAlone)
 {
@@ -183,7 +180,10 @@ TEST(Listener, printsNothingForNoiseAlone)
     EXPECT_TRUE(Listen(rendering.Samples, s.SampleRate).empty());
 }
 
-TEST(Listener, reportsEachTransmissionAsItEndsNotAtFinish)
+// A sure frame comes well within a second of the keying's end, the first
+// one too (before any speed is known), not at Finish: a live listener shows
+// it while the user still hears it.
+TEST(Listener, reportsEachSureFrameWithinASecondOfItsEnd)
 {
     const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 3, 0);
     RenderSettings s;
@@ -191,16 +191,20 @@ TEST(Listener, reportsEachTransmissionAsItEndsNotAtFinish)
     const auto rendering = RenderBeacon(lines, s);
     std::vector<Transmission> heard;
     Listener listener(s.SampleRate, {}, [&](const Transmission& t) { heard.push_back(t); });
-    // Up to 2.9 s after the first line: the gap of 3 s is not over yet.
-    const auto cut = static_cast<std::size_t>((rendering.Lines[0].EndSeconds + 2.9) * s.SampleRate);
-    listener.Feed(std::span<const float>(rendering.Samples).first(cut));
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].Text, lines[0]);
+    const std::span<const float> all(rendering.Samples);
+    std::size_t fed = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto cut = static_cast<std::size_t>((rendering.Lines[i].EndSeconds + 0.85) * s.SampleRate);
+        listener.Feed(all.subspan(fed, cut - fed));
+        fed = cut;
+        ASSERT_EQ(heard.size(), i + 1) << "line " << i;
+        EXPECT_EQ(heard[i].Text, lines[i]);
+    }
     const auto state = listener.State();
     EXPECT_TRUE(state.Locked);
     EXPECT_NEAR(state.PitchHz, 800, 5);
     EXPECT_NEAR(state.Wpm, 20, 0.5);
-    listener.Feed(std::span<const float>(rendering.Samples).subspan(cut));
+    listener.Feed(all.subspan(fed));
     listener.Finish();
     EXPECT_EQ(Texts(heard), lines);
 }
@@ -229,28 +233,6 @@ TEST(Listener, hintsAreUsedWhenGiven)
     hints.PitchHz = 1200;
     hints.Wpm = 16;
     EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate, hints)), lines);
-}
-
-// A sure frame comes well within a second of the keying's end, the first
-// one too (before any speed is known): a live listener shows it while the
-// user still hears it.
-TEST(Listener, reportsEachSureFrameWithinASecondOfItsEnd)
-{
-    const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 3, 0);
-    RenderSettings s;
-    s.SnrDb = 10;
-    const auto rendering = RenderBeacon(lines, s);
-    std::vector<Transmission> heard;
-    Listener listener(s.SampleRate, {}, [&](const Transmission& t) { heard.push_back(t); });
-    const std::span<const float> all(rendering.Samples);
-    std::size_t fed = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto cut = static_cast<std::size_t>((rendering.Lines[i].EndSeconds + 0.85) * s.SampleRate);
-        listener.Feed(all.subspan(fed, cut - fed));
-        fed = cut;
-        ASSERT_EQ(heard.size(), i + 1) << "line " << i;
-        EXPECT_EQ(heard[i].Text, lines[i]);
-    }
 }
 
 // Deep in the noise a pitch hint must help, never hurt: the tracker once
