@@ -17,7 +17,12 @@ QString WithPathsIn(const StripMessage& message, const QFontMetrics& metrics, in
 
 QString FitMessage(const StripMessage& message, const QFontMetrics& metrics, int width)
 {
-    if (metrics.horizontalAdvance(message.Text) <= width || message.Paths.isEmpty())
+    // What fits is returned as it is: elidedText measures a little
+    // differently from horizontalAdvance and may cut a text that fits by a
+    // pixel, which took the end of the reason off now and then.
+    if (metrics.horizontalAdvance(message.Text) <= width)
+        return message.Text;
+    if (message.Paths.isEmpty())
         return metrics.elidedText(message.Text, Qt::ElideRight, width);
 
     // The widest path room that still lets the whole line fit, by halving.
@@ -34,6 +39,8 @@ QString FitMessage(const StripMessage& message, const QFontMetrics& metrics, int
         }
     }
     const QString shortened = WithPathsIn(message, metrics, std::max(fits, 1));
+    if (metrics.horizontalAdvance(shortened) <= width)
+        return shortened;
     return metrics.elidedText(shortened, Qt::ElideRight, width);
 }
 

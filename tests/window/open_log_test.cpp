@@ -1,6 +1,8 @@
 #include "form1_probe.h"
 #include "sample_frames.h"
 
+#include "window/message_fit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -147,6 +149,24 @@ private slots:
         probe.Paste(sample::kFrame3); // and the window goes on working
         QCOMPARE(probe.Text1(5)->text(), QStringLiteral("0"));
         QCOMPARE(probe.LoadMessage()->text(), QString());
+    }
+
+    // At every width the reason can fit in, it shows whole and the line fits.
+    // At some widths the shortened line fitted by its measured width yet was
+    // cut again at its end ("Is a directo…"), as the strip's width fell.
+    void aFittedMessageKeepsItsReasonAtEveryWidth()
+    {
+        QString path = QStringLiteral("/home/someone");
+        for (int i = 0; i < 12; ++i)
+            path += QStringLiteral("/a-rather-long-folder-name-%1").arg(i);
+        const vornak::window::StripMessage message{QStringLiteral("Cannot open %1: Is a directory.").arg(path), {path}};
+        const QFontMetrics metrics(QApplication::font());
+        const int shortest = metrics.horizontalAdvance(QStringLiteral("Cannot open \u2026: Is a directory."));
+        for (int width = shortest + 40; width < metrics.horizontalAdvance(message.Text) + 20; ++width) {
+            const QString shown = vornak::window::FitMessage(message, metrics, width);
+            QVERIFY2(shown.endsWith(QStringLiteral(": Is a directory.")), qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(shown)));
+            QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(shown)));
+        }
     }
 
     // A long path is shortened in its middle: the reason at the end of the
