@@ -18,8 +18,9 @@
 namespace vornak::exporter {
 namespace {
 
-// An export written to memory.
-std::string Exported(std::string_view text, Format format, ExportOptions options = {})
+// What `write` gives through the writer for `format`, in memory.
+template <typename Write>
+std::string WrittenAs(Format format, Write write)
 {
     char* bytes = nullptr;
     std::size_t size = 0;
@@ -28,13 +29,18 @@ std::string Exported(std::string_view text, Format format, ExportOptions options
         OutputSink sink(memory);
         CsvWriter csv(sink);
         JsonLinesWriter json(sink);
-        RecordWriter& writer = format == Format::Csv ? static_cast<RecordWriter&>(csv) : json;
-        ExportText(text, options, writer, {});
+        write(format == Format::Csv ? static_cast<RecordWriter&>(csv) : json);
     }
     std::fclose(memory);
     std::string out(bytes, size);
     std::free(bytes);
     return out;
+}
+
+// An export written to memory.
+std::string Exported(std::string_view text, Format format, ExportOptions options = {})
+{
+    return WrittenAs(format, [&](RecordWriter& writer) { ExportText(text, options, writer, {}); });
 }
 
 const std::string kCsvHeader =
@@ -141,20 +147,9 @@ TEST(ExportLog, ManyBatchesKeepInputOrder)
     text += "last";
     for (const Format format : {Format::Csv, Format::JsonLines}) {
         std::FILE* in = ::fmemopen(text.data(), text.size(), "rb");
-        char* bytes = nullptr;
-        std::size_t size = 0;
-        std::FILE* memory = ::open_memstream(&bytes, &size);
-        {
-            OutputSink sink(memory);
-            CsvWriter csv(sink);
-            JsonLinesWriter json(sink);
-            RecordWriter& writer = format == Format::Csv ? static_cast<RecordWriter&>(csv) : json;
-            EXPECT_FALSE(ExportLog(in, ExportOptions{}, writer, {}));
-        }
-        std::fclose(memory);
+        const std::string fromLog =
+            WrittenAs(format, [&](RecordWriter& writer) { EXPECT_FALSE(ExportLog(in, ExportOptions{}, writer, {})); });
         std::fclose(in);
-        const std::string fromLog(bytes, size);
-        std::free(bytes);
         EXPECT_EQ(fromLog, Exported(text, format));
         EXPECT_NE(fromLog.find("9001"), std::string::npos);
     }
