@@ -38,4 +38,14 @@ inline constexpr int kDashDots = 3;
 inline constexpr int kLetterGapDots = 3;
 inline constexpr int kWordGapDots = 7;
 
+// How many dots a letter spans from its first mark's start to its last
+// mark's end (the gaps inside it included).
+constexpr int LetterDots(char letter)
+{
+    int dots = -1;
+    for (char element : MorseCodeOf(letter))
+        dots += (element == '-' ? kDashDots : 1) + 1;
+    return dots;
+}
+
 } // namespace vornak::listening

@@ -182,17 +182,11 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // longer gap (D as E). The layout is fixed, so such a gap says the
     // letters on both sides of it are not what was keyed.
     const std::vector<GrammarSlot>& slots = GrammarOf(kind).Positions;
-    auto dotsOf = [](char letter) {
-        int dots = 0;
-        for (char element : MorseCodeOf(letter))
-            dots += (element == '-' ? kDashDots : 1) + 1;
-        return dots - 1;
-    };
     // A word gap stretched well past its 7 dots is the same sign: a letter
     // whose first marks faded, the rest read as a shorter one.
     std::vector<bool> offLayout(best.Letters.size(), false);
     for (std::size_t i = 1; i < best.Letters.size() && i < slots.size(); ++i) {
-        const std::size_t end = best.Starts[i - 1] + static_cast<std::size_t>(dotsOf(best.Letters[i - 1]) * kStepsPerDot);
+        const std::size_t end = best.Starts[i - 1] + static_cast<std::size_t>(LetterDots(best.Letters[i - 1]) * kStepsPerDot);
         const double gap = (static_cast<double>(best.Starts[i]) - static_cast<double>(end)) / kStepsPerDot;
         const bool wordGap = gap >= kWordGapWithin;
         if (wordGap != slots[i - 1].WordGapAfter || (wordGap && std::abs(gap - kWordGapDots) > kWordGapSlackDots))
