@@ -6,17 +6,26 @@
 
 namespace vornak::listening {
 
-std::vector<float> BoxcarPower(std::span<const std::complex<float>> baseband, std::size_t length)
+std::vector<std::complex<float>> BoxcarMean(std::span<const std::complex<float>> baseband, std::size_t length)
 {
-    std::vector<float> out(baseband.size());
+    std::vector<std::complex<float>> out(baseband.size());
     std::complex<double> sum;
     const double scale = 1.0 / static_cast<double>(std::max<std::size_t>(length, 1));
     for (std::size_t n = 0; n < baseband.size(); ++n) {
         sum += std::complex<double>(baseband[n]);
         if (n >= length)
             sum -= std::complex<double>(baseband[n - length]);
-        out[n] = static_cast<float>(std::norm(sum * scale));
+        out[n] = std::complex<float>(sum * scale);
     }
+    return out;
+}
+
+std::vector<float> BoxcarPower(std::span<const std::complex<float>> baseband, std::size_t length)
+{
+    const std::vector<std::complex<float>> mean = BoxcarMean(baseband, length);
+    std::vector<float> out(mean.size());
+    for (std::size_t n = 0; n < mean.size(); ++n)
+        out[n] = std::norm(mean[n]);
     return out;
 }
 
@@ -123,8 +132,52 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
     return level;
 }
 
-namespace {
-// ln I0(x), the log of the modified Bessel function of order 0.
+std::vector<float> LevelFromMarks(std::span<const float> power, double noise, std::span<const std::size_t> marks, double spreadValues,
+                                  std::size_t ownValues)
+{
+    const std::size_t n = power.size();
+    std::vector<float> level(n, 0.0f);
+    if (n == 0 || marks.empty())
+        return level;
+    const double reach = 3 * spreadValues;
+    const double spreadSquared2 = 2 * spreadValues * spreadValues;
+    // Under a twentieth of one nearby mark's weight the level is a guess.
+    constexpr double kLeastWeight = 0.05;
+    std::vector<bool> measured(n, false);
+    std::size_t first = 0; // first mark within reach of the value
+    for (std::size_t at = 0; at < n; ++at) {
+        while (first < marks.size() && static_cast<double>(marks[first]) + reach < static_cast<double>(at))
+            ++first;
+        double sum = 0;
+        double weight = 0;
+        for (std::size_t m = first; m < marks.size() && static_cast<double>(marks[m]) <= static_cast<double>(at) + reach; ++m) {
+            const std::size_t mark = marks[m];
+            if ((mark > at ? mark - at : at - mark) < ownValues || mark >= n)
+                continue;
+            const double d = static_cast<double>(mark) - static_cast<double>(at);
+            const double w = std::exp(-d * d / spreadSquared2);
+            sum += w * (double(power[mark]) - noise);
+            weight += w;
+        }
+        if (weight >= kLeastWeight) {
+            level[at] = static_cast<float>(std::max(sum / weight, 0.0));
+            measured[at] = true;
+        }
+    }
+    // Hold the nearest measured level where none was.
+    const auto firstMeasured = std::find(measured.begin(), measured.end(), true);
+    if (firstMeasured == measured.end())
+        return level;
+    const float opening = level[static_cast<std::size_t>(firstMeasured - measured.begin())];
+    float last = opening;
+    for (std::size_t at = 0; at < n; ++at)
+        if (measured[at])
+            last = level[at];
+        else
+            level[at] = at < static_cast<std::size_t>(firstMeasured - measured.begin()) ? opening : last;
+    return level;
+}
+
 double LogBesselI0(double x)
 {
     if (x < 30)
@@ -132,7 +185,6 @@ double LogBesselI0(double x)
     // Its asymptotic series, two terms.
     return x - 0.5 * std::log(2 * std::numbers::pi * x) + std::log1p(1 / (8 * x));
 }
-} // namespace
 
 double MarkLogLikelihood(double power, double level, double noise)
 {

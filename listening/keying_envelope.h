@@ -10,6 +10,8 @@ namespace vornak::listening {
 // a key-down of that length; out[n] covers samples n-length+1..n (the first
 // length-1 values see fewer samples).
 std::vector<float> BoxcarPower(std::span<const std::complex<float>> baseband, std::size_t length);
+// The same filter's complex output (its mean), whose norm BoxcarPower gives.
+std::vector<std::complex<float>> BoxcarMean(std::span<const std::complex<float>> baseband, std::size_t length);
 
 // The noise power in `power` (the mean it has where nothing keys): a mean
 // over the values below 1.5 times itself, corrected for the cut, so key-down
@@ -24,6 +26,18 @@ double NoisePower(std::span<const float> power);
 // silence must cost what the transmission's own letters are worth. All zero
 // when there is no signal at all.
 std::vector<float> SignalLevel(std::span<const float> power, double noise, std::size_t halfWindow, std::size_t step);
+
+// The key-down signal power (noise taken off) around each value, measured on
+// the marks of a first reading: `marks` are the indices (ascending) where a
+// reading keys a dot's worth of key-down. Each value takes a Gaussian-weighted
+// mean (spread `spreadValues`) of the marks near it, leaving out those within
+// `ownValues` of it, so a mark is weighed against its neighbours and never
+// against itself. Where no mark is near, the nearest level holds.
+std::vector<float> LevelFromMarks(std::span<const float> power, double noise, std::span<const std::size_t> marks, double spreadValues,
+                                  std::size_t ownValues);
+
+// ln I0(x), the log of the modified Bessel function of order 0.
+double LogBesselI0(double x);
 
 // Log-likelihood ratio of "key down with signal power `level`" over "noise
 // only" for a matched-filter power `power`, noise power `noise`: the Rician

@@ -1,5 +1,6 @@
 #include "transmission_decoder.h"
 
+#include "carrier_reference.h"
 #include "dot_length.h"
 #include "frame_grammar.h"
 #include "frame_search.h"
@@ -26,6 +27,11 @@ constexpr double kWordGapWithin = 5;
 // How far a word gap may stray from its 7 dots: uneven keying moves it by
 // a fraction of a dot.
 constexpr double kWordGapSlackDots = 1.0;
+// How far either side (a Gaussian's spread, in dots) the marks of the first
+// reading measure the level and the carrier's phase for the second: close
+// enough to follow a fade, wide enough that a few marks share the noise.
+constexpr double kLevelSpreadDots = 3;
+constexpr double kPhaseSpreadDots = 2;
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -50,7 +56,10 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     lastWpm_ = 1.2 / *dot;
 
     const auto length = static_cast<std::size_t>(std::max(1.0, std::round(*dot * rate_)));
-    const std::vector<float> power = BoxcarPower(baseband, length);
+    const std::vector<std::complex<float>> filtered = BoxcarMean(baseband, length);
+    std::vector<float> power(filtered.size());
+    for (std::size_t n = 0; n < filtered.size(); ++n)
+        power[n] = std::norm(filtered[n]);
     const double noise = NoisePower(power);
     const auto halfWindow = static_cast<std::size_t>(std::max(0.4, 4 * *dot) * rate_);
     std::vector<float> levels = SignalLevel(power, noise, halfWindow, static_cast<std::size_t>(0.1 * rate_));
@@ -69,30 +78,71 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     if (span < 2 * *dot)
         return std::nullopt;
     const auto steps = static_cast<std::size_t>((span - *dot) / step);
+    // The matched filter's value for a dot starting at step t: its window's end.
+    auto sampleAt = [&](std::size_t t) {
+        return std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
+    };
     std::vector<float> evidence(steps);
     std::vector<float> dashEvidence(steps);
     for (std::size_t t = 0; t < steps; ++t) {
-        const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
+        const std::size_t n = sampleAt(t);
         evidence[t] = static_cast<float>(MarkLogLikelihood(power[n], levels[n], noise));
     }
-
-    // A dash weighs as its three dots, each on its own: a three-dot matched
-    // filter gives a window half over a dot and a gap positive evidence too,
-    // which blurs dots and dashes more than it gains.
-    for (std::size_t t = 0; t < steps; ++t)
-        dashEvidence[t] = evidence[t] + (t + kStepsPerDot < steps ? evidence[t + kStepsPerDot] : 0.0f) +
-                          (t + 2 * kStepsPerDot < steps ? evidence[t + 2 * kStepsPerDot] : 0.0f);
     FrameKind kind = FrameKind::TFrame;
-    FrameReading best = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::TFrame).Positions);
-    // The kind letter is weighed against every letter, E among them: when the
-    // T frame's own reading hears a clear T there, an E frame need not be
-    // searched.
-    if (best.Margins[kCallSign.size()] < kClearKindMargin) {
-        FrameReading other = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
-        if (other.Score > best.Score) {
-            best = std::move(other);
-            kind = FrameKind::EFrame;
+    FrameReading best;
+    auto read = [&] {
+        // A dash weighs as its three dots, each on its own: a three-dot matched
+        // filter gives a window half over a dot and a gap positive evidence too,
+        // which blurs dots and dashes more than it gains.
+        for (std::size_t t = 0; t < steps; ++t)
+            dashEvidence[t] = evidence[t] + (t + kStepsPerDot < steps ? evidence[t + kStepsPerDot] : 0.0f) +
+                              (t + 2 * kStepsPerDot < steps ? evidence[t + 2 * kStepsPerDot] : 0.0f);
+        kind = FrameKind::TFrame;
+        best = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::TFrame).Positions);
+        // The kind letter is weighed against every letter, E among them: when the
+        // T frame's own reading hears a clear T there, an E frame need not be
+        // searched.
+        if (best.Margins[kCallSign.size()] < kClearKindMargin) {
+            FrameReading other = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
+            if (other.Score > best.Score) {
+                best = std::move(other);
+                kind = FrameKind::EFrame;
+            }
         }
+    };
+    read();
+    // Fading moves the level faster than a level taken from the loudest
+    // values nearby can follow: in a Rayleigh fade's trough the level stays
+    // high, and the faded marks there read as sure silences. The marks of the
+    // first reading measure the level mark by mark, and the carrier's phase,
+    // which turns a key-down test on power alone into one on the carrier
+    // itself; read again with both. A reading whose every letter stands
+    // clear and every mark was heard well has nothing to gain from it.
+    const bool clear = std::all_of(best.Margins.begin(), best.Margins.end(), [](double m) { return m >= kClearKindMargin; }) &&
+                       std::all_of(best.Weakest.begin(), best.Weakest.end(), [](double w) { return w >= 0; });
+    if (!clear) {
+        std::vector<std::size_t> marks;
+        for (std::size_t i = 0; i < best.Letters.size(); ++i) {
+            std::size_t at = best.Starts[i];
+            for (char element : MorseCodeOf(best.Letters[i])) {
+                const int dots = element == '-' ? kDashDots : 1;
+                for (int k = 0; k < dots; ++k, at += kStepsPerDot)
+                    if (at < steps)
+                        marks.push_back(sampleAt(at));
+                at += kStepsPerDot;
+            }
+        }
+        std::sort(marks.begin(), marks.end());
+        levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length);
+        for (float& v : levels)
+            v = std::max(v, floor);
+        std::vector<std::size_t> places(steps);
+        for (std::size_t t = 0; t < steps; ++t)
+            places[t] = sampleAt(t);
+        const std::vector<CarrierEstimate> carrier = CarrierAround(filtered, noise, marks, places, rate_, kPhaseSpreadDots * *dot, length);
+        for (std::size_t t = 0; t < steps; ++t)
+            evidence[t] = static_cast<float>(CoherentMarkLogLikelihood(filtered[places[t]], levels[places[t]], noise, carrier[t]));
+        read();
     }
 
     // A letter whose own marks come in weaker than the level around them
@@ -107,7 +157,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         for (char element : code) {
             const int dots = element == '-' ? kDashDots : 1;
             for (int k = 0; k < dots; ++k, at += kStepsPerDot) {
-                const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(at) * step + *dot) * rate_) - 1)));
+                const std::size_t n = sampleAt(at);
                 heard += double(power[n]) - noise;
                 expected += levels[n];
                 variance += 2 * double(levels[n]) * noise + noise * noise;
@@ -219,8 +269,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // Signal over noise where the reading keys, as SNR in 2,500 Hz.
     std::vector<float> keyed;
     for (std::size_t t = best.FirstStep; t < best.EndStep && t < steps; t += kStepsPerDot) {
-        const auto n = std::min(power.size() - 1, static_cast<std::size_t>(std::round((static_cast<double>(t) * step + *dot) * rate_) - 1));
-        keyed.push_back(levels[n]);
+        keyed.push_back(levels[sampleAt(t)]);
     }
     const double snr = Percentile(keyed, 0.5) / noise * (rate_ / static_cast<double>(length)) / kNoiseBandwidthHz;
     lastSnrDb_ = 10 * std::log10(std::max(snr, 1e-6));

@@ -2,6 +2,7 @@
 #include "beacon_audio_renderer.h"
 
 #include "listening/baseband_mixer.h"
+#include "listening/carrier_reference.h"
 #include "listening/dot_length.h"
 #include "listening/keying_envelope.h"
 #include "listening/tone_search.h"
@@ -201,6 +202,85 @@ TEST(KeyingEnvelope, signalLevelFollowsAFadeAndHoldsOutsideTheTransmission)
     EXPECT_NEAR(level[500], 100, 5);
     EXPECT_NEAR(level[1500], 25, 2);
     EXPECT_NEAR(level[2800], level[1900], 1); // held after the last keying
+}
+
+// Marks every 10 values (a dot's worth each), their power falling from 100
+// to 10 over the span as in a fade's slope, one of them lost to noise.
+TEST(KeyingEnvelope, levelFromMarksFollowsAFadeMarkByMarkAndNeverWeighsAMarkAgainstItself)
+{
+    constexpr std::size_t kCount = 3000;
+    constexpr std::size_t kLost = 1500;
+    std::vector<float> power(kCount, 1.0f);
+    std::vector<std::size_t> marks;
+    auto faded = [](std::size_t n) { return 100.0 * std::pow(0.1, static_cast<double>(n) / kCount); };
+    for (std::size_t n = 100; n < 2900; n += 10) {
+        marks.push_back(n);
+        power[n] = static_cast<float>(faded(n) + 1);
+    }
+    power[kLost] = 1.0f;
+    const auto level = LevelFromMarks(power, 1.0, marks, 20, 5);
+    for (std::size_t n : {300u, 1000u, 2000u, 2700u})
+        EXPECT_NEAR(level[n], faded(n), 0.05 * faded(n)) << n;
+    // The lost mark is weighed against its neighbours' level, not its own.
+    EXPECT_NEAR(level[kLost], faded(kLost), 0.05 * faded(kLost));
+    // Before the first and after the last mark the nearest level holds.
+    EXPECT_NEAR(level[0], level[100], 0.1 * level[100]);
+    EXPECT_NEAR(level[kCount - 1], level[2890], 0.1 * level[2890]);
+}
+
+// A carrier whose phase still turns 1.5 Hz (what mixing left), keyed on
+// marks every 8 values, in noise of power 1 per value.
+TEST(CarrierReference, findsThePhaseUnderAResidualTurnAndHowWellItKnowsIt)
+{
+    constexpr double kRate = 400;
+    constexpr std::size_t kCount = 4000;
+    std::mt19937 rng(7);
+    std::normal_distribution<float> gauss(0.0f, std::sqrt(0.5f));
+    auto phase = [](std::size_t n) { return 0.3 + 2 * std::numbers::pi * 1.5 * static_cast<double>(n) / kRate; };
+    std::vector<std::complex<float>> filtered(kCount);
+    std::vector<std::complex<float>> noiseOnly(kCount);
+    std::vector<std::size_t> marks;
+    for (std::size_t n = 0; n < kCount; ++n) {
+        noiseOnly[n] = {gauss(rng), gauss(rng)};
+        filtered[n] = std::complex<float>(std::polar(5.0, phase(n))) + std::complex<float>{gauss(rng), gauss(rng)};
+    }
+    for (std::size_t n = 20; n < kCount - 20; n += 8)
+        marks.push_back(n);
+    std::vector<std::size_t> places{20, 21, 500, 2001, 3979};
+    const auto carrier = CarrierAround(filtered, 1.0, marks, places, kRate, 0.06, 3);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const double error = std::arg(std::complex<double>(carrier[k].Phasor) * std::polar(1.0, -phase(places[k])));
+        EXPECT_LT(std::abs(error), 0.15) << places[k];
+        EXPECT_GT(carrier[k].Kappa, 8) << places[k];
+    }
+    // Marks that hold nothing but noise pin no phase down.
+    for (const CarrierEstimate& estimate : CarrierAround(noiseOnly, 1.0, marks, places, kRate, 0.06, 3))
+        EXPECT_LT(estimate.Kappa, 3);
+}
+
+TEST(CarrierReference, aKnownPhaseSharpensTheKeyDownTest)
+{
+    const CarrierEstimate unknown{};
+    const CarrierEstimate known{std::complex<float>(0, 2), 25};
+    struct Case {
+        std::complex<float> Z;
+        const char* What;
+        bool CoherentHigher;
+    };
+    // Level 16, noise 1: a key-down's output has magnitude 4.
+    const Case cases[] = {
+        {{0.0f, 4.0f}, "a mark in phase", true},
+        {{0.0f, 2.5f}, "a weak mark in phase", true},
+        {{0.0f, -4.0f}, "a mark in the opposite phase", false},
+        {{2.5f, 0.0f}, "power at right angles to the carrier", false},
+        {{0.3f, -0.4f}, "noise", false},
+    };
+    for (const Case& c : cases) {
+        const double rician = MarkLogLikelihood(std::norm(c.Z), 16, 1);
+        EXPECT_NEAR(CoherentMarkLogLikelihood(c.Z, 16, 1, unknown), rician, 1e-6) << c.What;
+        const double coherent = CoherentMarkLogLikelihood(c.Z, 16, 1, known);
+        EXPECT_EQ(coherent > rician, c.CoherentHigher) << c.What << ": " << coherent << " against " << rician;
+    }
 }
 
 } // namespace
