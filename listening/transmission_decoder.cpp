@@ -32,6 +32,20 @@ constexpr double kWordGapSlackDots = 1.0;
 // enough to follow a fade, wide enough that a few marks share the noise.
 constexpr double kLevelSpreadDots = 3;
 constexpr double kPhaseSpreadDots = 2;
+// A mark may come in weaker than the level measured around it (a fade
+// moving faster than the level follows), down to a tenth of it, at this
+// cost in nats for each factor e it falls short: where a dot carries
+// hundreds of nats a faded mark is still plainly a mark, deep in the noise
+// the measured level holds.
+constexpr double kDeepestFade = 10;
+constexpr double kFadeDepthCost = 10;
+// ... and no further short than the level itself moves within this many dots
+// either side: where it holds steady, a weaker value is no fade (keying
+// jitter moves marks off the grid at full strength).
+constexpr double kLevelSwingDots = 9;
+// A letter whose marks average this far over the noise (15 dB in a dot)
+// would still be heard with a mark faded well below them.
+constexpr double kClearMarkSnr = 30;
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -79,6 +93,35 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         return std::nullopt;
     const auto steps = static_cast<std::size_t>((span - *dot) / step);
     // The matched filter's value for a dot starting at step t: its window's end.
+    // The loudest value within a dot either side: next to a full-strength
+    // mark a weaker value is the matched filter half over it (or a mark
+    // jitter moved), not a faded mark, and is weighed at the full level.
+    std::vector<float> nearbyPeak(power.size());
+    for (std::size_t n = 0; n < power.size(); ++n) {
+        const std::size_t from = n > length ? n - length : 0;
+        const std::size_t to = std::min(power.size(), n + length + 1);
+        nearbyPeak[n] = *std::max_element(power.begin() + static_cast<std::ptrdiff_t>(from), power.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    // The key-down test at value n, `test` given the level to weigh at:
+    // the level measured, or the weaker one the values there say.
+    std::vector<float> swing; // how far the level moves nearby, as a ratio
+    auto measureSwing = [&] {
+        const auto reach = static_cast<std::size_t>(kLevelSwingDots * *dot * rate_);
+        swing.assign(levels.size(), 1.0f);
+        for (std::size_t n = 0; n < levels.size(); ++n) {
+            const std::size_t from = n > reach ? n - reach : 0;
+            const std::size_t to = std::min(levels.size(), n + reach + 1);
+            const auto [low, high] = std::minmax_element(levels.begin() + static_cast<std::ptrdiff_t>(from), levels.begin() + static_cast<std::ptrdiff_t>(to));
+            swing[n] = static_cast<float>(std::clamp(double(*high) / std::max(double(*low), 1e-30), 1.0, kDeepestFade));
+        }
+    };
+    measureSwing();
+    auto weighed = [&](std::size_t n, auto&& test) {
+        const double level = std::max(double(levels[n]), 1e-30);
+        const double lowest = std::clamp(double(nearbyPeak[n]) - noise, level / swing[n], level);
+        const double own = std::clamp(double(power[n]) - noise, lowest, level);
+        return std::max(test(level), test(own) - kFadeDepthCost * std::log(level / own));
+    };
     auto sampleAt = [&](std::size_t t) {
         return std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
     };
@@ -86,7 +129,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     std::vector<float> dashEvidence(steps);
     for (std::size_t t = 0; t < steps; ++t) {
         const std::size_t n = sampleAt(t);
-        evidence[t] = static_cast<float>(MarkLogLikelihood(power[n], levels[n], noise));
+        evidence[t] = static_cast<float>(weighed(n, [&](double level) { return MarkLogLikelihood(power[n], level, noise); }));
     }
     FrameKind kind = FrameKind::TFrame;
     FrameReading best;
@@ -136,18 +179,22 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length);
         for (float& v : levels)
             v = std::max(v, floor);
+        measureSwing();
         std::vector<std::size_t> places(steps);
         for (std::size_t t = 0; t < steps; ++t)
             places[t] = sampleAt(t);
         const std::vector<CarrierEstimate> carrier = CarrierAround(filtered, noise, marks, places, rate_, kPhaseSpreadDots * *dot, length);
-        for (std::size_t t = 0; t < steps; ++t)
-            evidence[t] = static_cast<float>(CoherentMarkLogLikelihood(filtered[places[t]], levels[places[t]], noise, carrier[t]));
+        for (std::size_t t = 0; t < steps; ++t) {
+            const std::size_t n = places[t];
+            evidence[t] = static_cast<float>(weighed(n, [&](double level) { return CoherentMarkLogLikelihood(filtered[n], level, noise, carrier[t]); }));
+        }
         read();
     }
 
     // A letter whose own marks come in weaker than the level around them
     // sits in a fade the level did not follow: there a faded mark reads as a
-    // sure silence, so the letter cannot be sure.
+    // sure silence, so the letter cannot be sure. Unless its marks stand so
+    // far over the noise that a mark faded well below them is still heard.
     auto inFade = [&](std::size_t i) {
         const std::string_view code = MorseCodeOf(best.Letters[i]);
         double heard = 0;
@@ -167,6 +214,9 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // Noise alone moves a letter's power by its spread: only a shortfall
         // beyond that says the level is wrong here (one faint dot of an E is
         // often just noise).
+        const auto marks = static_cast<double>(std::count(code.begin(), code.end(), '.') + kDashDots * std::count(code.begin(), code.end(), '-'));
+        if (heard / marks > kClearMarkSnr * noise)
+            return false;
         return heard < kFadedFraction * expected - kFadeSpreads * std::sqrt(variance);
     };
     // A dash is weighed at its three dot places only, so two dots moved by

@@ -105,6 +105,23 @@ TEST(Listener, followsTheLevelThroughSlowFading)
     EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate)), lines);
 }
 
+// Rayleigh fading moves the level by 10 dB within a few dots near its nulls,
+// faster than the level measured around a mark follows; a strong signal must
+// still copy where its faded marks stand plainly over the noise.
+TEST(Listener, copiesAStrongPassThroughRayleighFading)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(6, 2);
+    RenderSettings s;
+    s.SnrDb = 30;
+    s.Fade = vornak::beacon_audio::Fading::Rayleigh;
+    s.Seed = 2;
+    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
+    ExpectNoWrongLine(heard, lines);
+    const auto texts = Texts(heard);
+    const auto copied = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return std::find(texts.begin(), texts.end(), line) != texts.end(); });
+    EXPECT_GE(copied, 4) << testing::PrintToString(texts);
+}
+
 // A pause shorter than the listener waits before it ends a transmission
 // joins two frames into one stretch that no frame fits; both must still be heard.
 TEST(Listener, hearsBothFramesAcrossAShortPause)
