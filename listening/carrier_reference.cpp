@@ -30,16 +30,22 @@ double TurnRateAt(std::span<const std::complex<float>> filtered, std::span<const
     if (to - from < 4)
         return 0;
     const int steps = static_cast<int>(std::lround(kTurnSearchHz / kTurnStepHz));
-    std::vector<double> strength(static_cast<std::size_t>(2 * steps + 1));
-    for (int k = -steps; k <= steps; ++k) {
-        const double omega = 2 * std::numbers::pi * k * kTurnStepHz / rate;
-        std::complex<double> sum;
-        for (auto it = from; it != to; ++it) {
-            const double d = static_cast<double>(*it) - static_cast<double>(centre);
-            sum += std::complex<double>(filtered[*it]) * std::polar(1.0, -omega * d);
+    std::vector<std::complex<double>> sums(static_cast<std::size_t>(2 * steps + 1));
+    const double stepOmega = 2 * std::numbers::pi * kTurnStepHz / rate;
+    // Each mark turned back at every rate on the grid: a geometric series,
+    // one complex product a rate.
+    for (auto it = from; it != to; ++it) {
+        const double d = static_cast<double>(*it) - static_cast<double>(centre);
+        const std::complex<double> turn = std::polar(1.0, -stepOmega * d);
+        std::complex<double> term = std::complex<double>(filtered[*it]) * std::polar(1.0, stepOmega * steps * d);
+        for (auto& sum : sums) {
+            sum += term;
+            term *= turn;
         }
-        strength[static_cast<std::size_t>(k + steps)] = std::norm(sum);
     }
+    std::vector<double> strength(sums.size());
+    for (std::size_t k = 0; k < sums.size(); ++k)
+        strength[k] = std::norm(sums[k]);
     const auto peak = static_cast<std::size_t>(std::max_element(strength.begin(), strength.end()) - strength.begin());
     double shift = 0;
     if (peak > 0 && peak + 1 < strength.size()) {

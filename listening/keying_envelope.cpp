@@ -180,10 +180,17 @@ std::vector<float> LevelFromMarks(std::span<const float> power, double noise, st
 
 double LogBesselI0(double x)
 {
-    if (x < 30)
-        return std::log(std::cyl_bessel_i(0.0, x));
-    // Its asymptotic series, two terms.
-    return x - 0.5 * std::log(2 * std::numbers::pi * x) + std::log1p(1 / (8 * x));
+    // Abramowitz and Stegun 9.8.1 and 9.8.2 (relative error under 2e-7):
+    // the evidence takes it for every step of every reading, where
+    // std::cyl_bessel_i's general series cost a tenth of the decoding.
+    x = std::abs(x);
+    if (x < 3.75) {
+        const double t = (x / 3.75) * (x / 3.75);
+        return std::log(1 + t * (3.5156229 + t * (3.0899424 + t * (1.2067492 + t * (0.2659732 + t * (0.0360768 + t * 0.0045813))))));
+    }
+    const double t = 3.75 / x;
+    const double series = 0.39894228 + t * (0.01328592 + t * (0.00225319 + t * (-0.00157565 + t * (0.00916281 + t * (-0.02057706 + t * (0.02635537 + t * (-0.01647633 + t * 0.00392377)))))));
+    return x - 0.5 * std::log(x) + std::log(series);
 }
 
 double MarkLogLikelihood(double power, double level, double noise)

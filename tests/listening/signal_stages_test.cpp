@@ -190,6 +190,14 @@ TEST(KeyingEnvelope, markLikelihoodIsTheRicianOverTheExponential)
     EXPECT_NEAR(MarkLogLikelihood(100, 100, 1), 96.434, 0.01);
 }
 
+// The fast ln I0 against the standard library's Bessel function, on both
+// sides of where the approximation changes form and far out.
+TEST(KeyingEnvelope, logBesselI0MatchesTheLibrary)
+{
+    for (double x : {0.0, 0.3, 2.0, 3.74, 3.76, 8.0, 29.0, 31.0, 120.0, 600.0})
+        EXPECT_NEAR(LogBesselI0(x), std::log(std::cyl_bessel_i(0.0, x)), 1e-6 * std::max(1.0, x)) << x;
+}
+
 TEST(KeyingEnvelope, signalLevelFollowsAFadeAndHoldsOutsideTheTransmission)
 {
     // Keyed every other 10 values: 100 for the first half, 25 for the second,
