@@ -112,13 +112,21 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
     // Forward: best score of positions before i with position i starting at t.
     std::vector<std::vector<float>> forward(count, std::vector<float>(width, kImpossible));
     std::fill(forward[0].begin(), forward[0].end(), 0.0f);
+    // Where each position can start at all: a reading reaches later
+    // positions only later, and the loops skip what no reading reaches.
+    auto firstPossible = [](const std::vector<float>& values) {
+        const auto it = std::find_if(values.begin(), values.end(), [](float v) { return v > kImpossible / 2; });
+        return static_cast<int>(it - values.begin());
+    };
+    std::vector<int> earliest(count, 0);
     std::vector<float> ends(width);
     for (std::size_t i = 0; i + 1 < count; ++i) {
         std::fill(ends.begin(), ends.end(), kImpossible);
+        earliest[i] = firstPossible(forward[i]);
         for (char c : positions[i].Letters) {
             const int l = index[static_cast<unsigned char>(c)];
             const int span = spanOf(l);
-            for (int t = 0; t + span <= steps; ++t) {
+            for (int t = earliest[i]; t + span <= steps; ++t) {
                 const float s = forward[i][static_cast<std::size_t>(t)] + score[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)];
                 float& e = ends[static_cast<std::size_t>(t + span)];
                 e = std::max(e, s);
@@ -126,6 +134,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
         }
         gapMax(ends, false, positions[i].WordGapAfter, forward[i + 1]);
     }
+    earliest[count - 1] = firstPossible(forward[count - 1]);
 
     // Backward: best score of positions after i given position i ends at u.
     std::vector<std::vector<float>> after(count, std::vector<float>(width, kImpossible));
@@ -136,7 +145,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
         for (char c : positions[i].Letters) {
             const int l = index[static_cast<unsigned char>(c)];
             const int span = spanOf(l);
-            for (int t = 0; t + span <= steps; ++t) {
+            for (int t = earliest[i]; t + span <= steps; ++t) {
                 const float s = score[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)] + after[i][static_cast<std::size_t>(t + span)];
                 float& b = starts[static_cast<std::size_t>(t)];
                 b = std::max(b, s);
@@ -161,7 +170,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
             const int span = spanOf(l);
             float letterBest = kImpossible;
             std::size_t letterStart = 0;
-            for (int t = 0; t + span <= steps; ++t) {
+            for (int t = earliest[i]; t + span <= steps; ++t) {
                 const auto at = static_cast<std::size_t>(t);
                 const float s = forward[i][at] + score[static_cast<std::size_t>(l)][at] + after[i][at + static_cast<std::size_t>(span)];
                 if (s > letterBest) {
@@ -185,7 +194,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
                 continue;
             const int l = index[static_cast<unsigned char>(c)];
             const int span = spanOf(l);
-            for (int t = 0; t + span <= steps; ++t) {
+            for (int t = earliest[i]; t + span <= steps; ++t) {
                 const auto at = static_cast<std::size_t>(t);
                 rival = std::max(rival, forward[i][at] + score[static_cast<std::size_t>(l)][at] + after[i][at + static_cast<std::size_t>(span)]);
             }
