@@ -16,7 +16,11 @@
 namespace vornak::listening {
 
 namespace {
-constexpr int kStepsPerDot = 4;
+// The first reading only places the marks the second measures the level
+// and the phase on: a quarter dot does. The coherent test of the second
+// loses more to a mark placed off its keying, so it reads on eighths.
+constexpr int kFirstStepsPerDot = 4;
+constexpr int kStepsPerDot = 8;
 constexpr double kNoiseBandwidthHz = 2500;
 constexpr double kClearKindMargin = 30;
 constexpr double kFadedFraction = 0.5; // -3 dB
@@ -87,12 +91,13 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     for (float& v : levels)
         v = std::max(v, floor);
 
-    const double step = *dot / kStepsPerDot;
+    int grid = kFirstStepsPerDot; // steps a dot
+    double step = *dot / grid;
     const double span = static_cast<double>(baseband.size()) / rate_;
     if (span < 2 * *dot)
         return std::nullopt;
-    const auto steps = static_cast<std::size_t>((span - *dot) / step);
-    // The matched filter's value for a dot starting at step t: its window's end.
+    auto stepsIn = [&] { return static_cast<std::size_t>((span - *dot) / step); };
+    std::size_t steps = stepsIn();
     // The loudest value within a dot either side: next to a full-strength
     // mark a weaker value is the matched filter half over it (or a mark
     // jitter moved), not a faded mark, and is weighed at the full level.
@@ -102,8 +107,6 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         const std::size_t to = std::min(power.size(), n + length + 1);
         nearbyPeak[n] = *std::max_element(power.begin() + static_cast<std::ptrdiff_t>(from), power.begin() + static_cast<std::ptrdiff_t>(to));
     }
-    // The key-down test at value n, `test` given the level to weigh at:
-    // the level measured, or the weaker one the values there say.
     std::vector<float> swing; // how far the level moves nearby, as a ratio
     auto measureSwing = [&] {
         const auto reach = static_cast<std::size_t>(kLevelSwingDots * *dot * rate_);
@@ -116,12 +119,15 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         }
     };
     measureSwing();
+    // The key-down test at value n, `test` given the level to weigh at:
+    // the level measured, or the weaker one the values there say.
     auto weighed = [&](std::size_t n, auto&& test) {
         const double level = std::max(double(levels[n]), 1e-30);
         const double lowest = std::clamp(double(nearbyPeak[n]) - noise, level / swing[n], level);
         const double own = std::clamp(double(power[n]) - noise, lowest, level);
         return std::max(test(level), test(own) - kFadeDepthCost * std::log(level / own));
     };
+    // The matched filter's value for a dot starting at step t: its window's end.
     auto sampleAt = [&](std::size_t t) {
         return std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
     };
@@ -133,27 +139,28 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     }
     FrameKind kind = FrameKind::TFrame;
     FrameReading best;
-    auto read = [&] {
+    // `known`: the kind a reading before heard clearly, the only one searched.
+    auto read = [&](std::optional<FrameKind> known) {
         // A dash weighs as its three dots, each on its own: a three-dot matched
         // filter gives a window half over a dot and a gap positive evidence too,
         // which blurs dots and dashes more than it gains.
         for (std::size_t t = 0; t < steps; ++t)
-            dashEvidence[t] = evidence[t] + (t + kStepsPerDot < steps ? evidence[t + kStepsPerDot] : 0.0f) +
-                              (t + 2 * kStepsPerDot < steps ? evidence[t + 2 * kStepsPerDot] : 0.0f);
-        kind = FrameKind::TFrame;
-        best = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::TFrame).Positions);
+            dashEvidence[t] = evidence[t] + (t + grid < steps ? evidence[t + grid] : 0.0f) +
+                              (t + 2 * grid < steps ? evidence[t + 2 * grid] : 0.0f);
+        kind = known.value_or(FrameKind::TFrame);
+        best = SearchFrame(evidence, dashEvidence, grid, GrammarOf(kind).Positions);
         // The kind letter is weighed against every letter, E among them: when the
         // T frame's own reading hears a clear T there, an E frame need not be
         // searched.
-        if (best.Margins[kCallSign.size()] < kClearKindMargin) {
-            FrameReading other = SearchFrame(evidence, dashEvidence, kStepsPerDot, GrammarOf(FrameKind::EFrame).Positions);
+        if (!known && best.Margins[kCallSign.size()] < kClearKindMargin) {
+            FrameReading other = SearchFrame(evidence, dashEvidence, grid, GrammarOf(FrameKind::EFrame).Positions);
             if (other.Score > best.Score) {
                 best = std::move(other);
                 kind = FrameKind::EFrame;
             }
         }
     };
-    read();
+    read(std::nullopt);
     // Fading moves the level faster than a level taken from the loudest
     // values nearby can follow: in a Rayleigh fade's trough the level stays
     // high, and the faded marks there read as sure silences. The marks of the
@@ -164,18 +171,24 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     const bool clear = std::all_of(best.Margins.begin(), best.Margins.end(), [](double m) { return m >= kClearKindMargin; }) &&
                        std::all_of(best.Weakest.begin(), best.Weakest.end(), [](double w) { return w >= 0; });
     if (!clear) {
+        const bool firstKindClear = best.Margins[kCallSign.size()] >= kClearKindMargin;
         std::vector<std::size_t> marks;
         for (std::size_t i = 0; i < best.Letters.size(); ++i) {
             std::size_t at = best.Starts[i];
             for (char element : MorseCodeOf(best.Letters[i])) {
                 const int dots = element == '-' ? kDashDots : 1;
-                for (int k = 0; k < dots; ++k, at += kStepsPerDot)
+                for (int k = 0; k < dots; ++k, at += grid)
                     if (at < steps)
                         marks.push_back(sampleAt(at));
-                at += kStepsPerDot;
+                at += grid;
             }
         }
         std::sort(marks.begin(), marks.end());
+        grid = kStepsPerDot;
+        step = *dot / grid;
+        steps = stepsIn();
+        evidence.resize(steps);
+        dashEvidence.resize(steps);
         levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length);
         for (float& v : levels)
             v = std::max(v, floor);
@@ -188,7 +201,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
             const std::size_t n = places[t];
             evidence[t] = static_cast<float>(weighed(n, [&](double level) { return CoherentMarkLogLikelihood(filtered[n], level, noise, carrier[t]); }));
         }
-        read();
+        read(firstKindClear ? std::optional<FrameKind>(kind) : std::nullopt);
     }
 
     // A letter whose own marks come in weaker than the level around them
@@ -203,13 +216,13 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         std::size_t at = best.Starts[i];
         for (char element : code) {
             const int dots = element == '-' ? kDashDots : 1;
-            for (int k = 0; k < dots; ++k, at += kStepsPerDot) {
+            for (int k = 0; k < dots; ++k, at += grid) {
                 const std::size_t n = sampleAt(at);
                 heard += double(power[n]) - noise;
                 expected += levels[n];
                 variance += 2 * double(levels[n]) * noise + noise * noise;
             }
-            at += kStepsPerDot; // the gap inside the letter
+            at += grid; // the gap inside the letter
         }
         // Noise alone moves a letter's power by its spread: only a shortfall
         // beyond that says the level is wrong here (one faint dot of an E is
@@ -229,7 +242,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
             const int dots = element == '-' ? kDashDots : 1;
             if (element == '-') {
                 std::vector<float> inside;
-                for (std::size_t k = 1; k < static_cast<std::size_t>(dots - 1) * kStepsPerDot && at + k < steps; ++k)
+                for (std::size_t k = 1; k < static_cast<std::size_t>(dots - 1) * grid && at + k < steps; ++k)
                     inside.push_back(evidence[at + k]);
                 // Where the dash is strong, noise moves its evidence by about
                 // the square root of twice its size; a dip to a quarter of its
@@ -239,7 +252,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
                 if (!inside.empty() && (lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle)))
                     return true;
             }
-            at += static_cast<std::size_t>(dots + 1) * kStepsPerDot;
+            at += static_cast<std::size_t>(dots + 1) * grid;
         }
         return false;
     };
@@ -255,23 +268,23 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         for (char element : code) {
             const int dots = element == '-' ? kDashDots : 1;
             for (int k = 0; k < dots; ++k)
-                if (at + static_cast<std::size_t>(k) * kStepsPerDot < steps)
-                    marks.push_back(evidence[at + static_cast<std::size_t>(k) * kStepsPerDot]);
-            at += static_cast<std::size_t>(dots + 1) * kStepsPerDot;
-            innerGaps.push_back(at - kStepsPerDot);
+                if (at + static_cast<std::size_t>(k) * grid < steps)
+                    marks.push_back(evidence[at + static_cast<std::size_t>(k) * grid]);
+            at += static_cast<std::size_t>(dots + 1) * grid;
+            innerGaps.push_back(at - grid);
         }
         innerGaps.pop_back(); // the last is the letter gap, looked at below
         // After the last letter the reading ends freely: a letter gap's worth
         // there must be silent too, or the last letter lost its tail (5 as H).
         const std::size_t next = i + 1 < best.Starts.size() ? best.Starts[i + 1]
-                                                              : best.EndStep + static_cast<std::size_t>(kLetterGapDots + 1) * kStepsPerDot;
+                                                              : best.EndStep + static_cast<std::size_t>(kLetterGapDots + 1) * grid;
         const double loud = std::max(-kFaintestMark, 0.25 * Percentile(marks, 0.5));
         for (std::size_t t : innerGaps)
             if (t < steps && evidence[t] > loud)
                 return true;
         // `at` is a dot past the last mark; the next letter's window starts a
         // dot before it ends.
-        for (std::size_t t = at - kStepsPerDot / 2; t + kStepsPerDot + kStepsPerDot / 2 <= next && t < steps; ++t)
+        for (std::size_t t = at - grid / 2; t + grid + grid / 2 <= next && t < steps; ++t)
             if (evidence[t] > loud)
                 return true;
         return false;
@@ -286,8 +299,8 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // whose first marks faded, the rest read as a shorter one.
     std::vector<bool> offLayout(best.Letters.size(), false);
     for (std::size_t i = 1; i < best.Letters.size() && i < slots.size(); ++i) {
-        const std::size_t end = best.Starts[i - 1] + static_cast<std::size_t>(LetterDots(best.Letters[i - 1]) * kStepsPerDot);
-        const double gap = (static_cast<double>(best.Starts[i]) - static_cast<double>(end)) / kStepsPerDot;
+        const std::size_t end = best.Starts[i - 1] + static_cast<std::size_t>(LetterDots(best.Letters[i - 1]) * grid);
+        const double gap = (static_cast<double>(best.Starts[i]) - static_cast<double>(end)) / grid;
         const bool wordGap = gap >= kWordGapWithin;
         if (wordGap != slots[i - 1].WordGapAfter || (wordGap && std::abs(gap - kWordGapDots) > kWordGapSlackDots))
             offLayout[i - 1] = offLayout[i] = true;
@@ -318,7 +331,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
 
     // Signal over noise where the reading keys, as SNR in 2,500 Hz.
     std::vector<float> keyed;
-    for (std::size_t t = best.FirstStep; t < best.EndStep && t < steps; t += kStepsPerDot) {
+    for (std::size_t t = best.FirstStep; t < best.EndStep && t < steps; t += grid) {
         keyed.push_back(levels[sampleAt(t)]);
     }
     const double snr = Percentile(keyed, 0.5) / noise * (rate_ / static_cast<double>(length)) / kNoiseBandwidthHz;

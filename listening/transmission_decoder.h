@@ -10,7 +10,9 @@ namespace vornak::listening {
 
 // Decodes one transmission from its baseband samples (the tone at 0 Hz),
 // as a whole: dot length, matched filter, noise and signal level, key-down
-// evidence on a grid of quarter dots, then the most likely T or E frame.
+// evidence on a grid of quarter dots, then the most likely T or E frame;
+// unless that reading is clear throughout, a second one on eighths of a dot
+// with the level and carrier phase its marks measure.
 // Empty when nothing in it is sure enough to print.
 class TransmissionDecoder {
 public:
