@@ -274,25 +274,30 @@ void NoiseAlone(const Options& options)
 }
 
 // Decoding speed on one core (this thread's CPU time), pitch and speed search
-// included: a clean 16-frame recording at +10 dB.
+// included: a clean 16-frame recording at +10 dB, and at 8 kHz also one at
+// -6 dB, where every transmission takes the second, coherent reading.
 void Speed(const Options& options)
 {
     std::printf("\n| decoding speed, one core | sample rate | recording | CPU time | × real time |\n"
                 "|---|---|---|---|---|\n");
     const auto lines = beacon_audio::SampleBeaconLines(options.Frames, 7);
-    for (const double rate : {8000.0, 48000.0}) {
+    struct Case {
+        double Rate;
+        double SnrDb;
+    };
+    for (const Case& c : {Case{8000.0, 10}, Case{8000.0, -6}, Case{48000.0, 10}}) {
         beacon_audio::RenderSettings settings;
-        settings.SampleRate = rate;
-        settings.SnrDb = 10;
+        settings.SampleRate = c.Rate;
+        settings.SnrDb = c.SnrDb;
         const beacon_audio::Rendering rendering = beacon_audio::RenderBeacon(lines, settings);
-        const double seconds = static_cast<double>(rendering.Samples.size()) / rate;
+        const double seconds = static_cast<double>(rendering.Samples.size()) / c.Rate;
         std::vector<double> cpu;
         std::vector<PrintedLine> printed;
         for (int run = 0; run < (options.Quick ? 1 : 3); ++run)
-            cpu.push_back(Decode(rendering.Samples, rate, printed));
+            cpu.push_back(Decode(rendering.Samples, c.Rate, printed));
         std::sort(cpu.begin(), cpu.end());
         const double median = cpu[cpu.size() / 2];
-        std::printf("| ours | %.0f Hz | %.0f s | %.3f s | %.0f× |\n", rate, seconds, median, seconds / median);
+        std::printf("| ours | %.0f Hz | %.0f s at %+.0f dB | %.3f s | %.0f× |\n", c.Rate, seconds, c.SnrDb, median, seconds / median);
         std::fflush(stdout);
     }
     if (!options.Peer)
@@ -307,7 +312,7 @@ void Speed(const Options& options)
     std::filesystem::remove(wav);
     const double seconds = static_cast<double>(rendering.Samples.size()) / settings.SampleRate;
     if (run.Ran && run.CpuSeconds > 0)
-        std::printf("| multimon-ng, sox resampling to 22050 Hz included | %.0f Hz | %.0f s | %.3f s | %.0f× |\n",
+        std::printf("| multimon-ng, sox resampling to 22050 Hz included | %.0f Hz | %.0f s at +10 dB | %.3f s | %.0f× |\n",
                     settings.SampleRate, seconds, run.CpuSeconds, seconds / run.CpuSeconds);
 }
 
