@@ -306,19 +306,25 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
             offLayout[i - 1] = offLayout[i] = true;
     }
 
-    // The call sign and the kind letter must be sure, or this is not a frame.
+    // The call sign and the kind letter must be heard, or this is not a
+    // frame. The call sign is known: its letters need only be what the
+    // reading hears there, not sure against every other letter (a faint last
+    // dot of its B leaves a D close), since the margins of the letters that
+    // carry values already weigh every reading of the call sign.
     const std::size_t fixed = kCallSign.size() + 1;
     std::size_t unsure = 0;
     std::string letters = best.Letters;
     double smallest = 1e9;
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        smallest = std::min(smallest, best.Margins[i]);
+        const bool callSign = i < kCallSign.size();
+        if (!callSign)
+            smallest = std::min(smallest, best.Margins[i]);
         // Sure: it beats every rival, and each of its marks was heard (a
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
         const bool afterKeying = startSeconds + static_cast<double>(best.Starts[i]) * step > keyingEndSeconds + *dot;
-        if (best.Margins[i] < kSureMargin || best.Weakest[i] < kFaintestMark || offLayout[i] || afterKeying || inFade(i) ||
-            dashSplit(i) || gapHeard(i)) {
+        if (best.Margins[i] < (callSign ? 0.0 : kSureMargin) || best.Weakest[i] < kFaintestMark || offLayout[i] || afterKeying ||
+            inFade(i) || dashSplit(i) || gapHeard(i)) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';

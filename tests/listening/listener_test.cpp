@@ -122,6 +122,22 @@ TEST(Listener, copiesAStrongPassThroughRayleighFading)
     EXPECT_GE(copied, 4) << testing::PrintToString(texts);
 }
 
+// A recording where one frame's call sign ended in a faint dot: its B and a
+// D stood within a nat of each other, and the whole frame went unprinted
+// though every value in it was sure.
+TEST(Listener, aFaintDotInTheCallSignDoesNotLoseTheFrame)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(16, 3);
+    RenderSettings s;
+    s.SnrDb = -6;
+    s.DriftHz = 300;
+    s.Seed = 3;
+    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
+    ExpectNoWrongLine(heard, lines);
+    const auto texts = Texts(heard);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), lines[13]), texts.end()) << testing::PrintToString(texts);
+}
+
 // A pause shorter than the listener waits before it ends a transmission
 // joins two frames into one stretch that no frame fits; both must still be heard.
 TEST(Listener, hearsBothFramesAcrossAShortPause)
