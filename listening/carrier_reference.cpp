@@ -1,6 +1,7 @@
 #include "carrier_reference.h"
 
 #include "keying_envelope.h"
+#include "mark_neighbours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,23 +77,18 @@ std::vector<CarrierEstimate> CarrierAround(std::span<const std::complex<float>> 
     };
 
     const double spread = spreadSeconds * rate;
-    const double reach = 3 * spread;
     auto around = [&](std::size_t place) {
         CarrierEstimate estimate;
         const double omega = 2 * std::numbers::pi * turnAt(place) / rate;
-        const auto from = std::lower_bound(marks.begin(), marks.end(), static_cast<std::size_t>(std::max(0.0, static_cast<double>(place) - reach)));
         std::complex<double> sum;
         double weight = 0;
         double weightSquared = 0;
-        for (auto it = from; it != marks.end() && static_cast<double>(*it) <= static_cast<double>(place) + reach; ++it) {
-            if ((*it > place ? *it - place : place - *it) < own || *it >= filtered.size())
-                continue;
-            const double d = static_cast<double>(*it) - static_cast<double>(place);
-            const double g = std::exp(-d * d / (2 * spread * spread));
-            sum += g * std::complex<double>(filtered[*it]) * std::polar(1.0, -omega * d);
+        ForEachMarkNear(marks, place, spread, own, [&](std::size_t k, double g) {
+            const double d = static_cast<double>(marks[k]) - static_cast<double>(place);
+            sum += g * std::complex<double>(filtered[marks[k]]) * std::polar(1.0, -omega * d);
             weight += g;
             weightSquared += g * g;
-        }
+        });
         if (weight <= 0)
             return estimate;
         const std::complex<double> phasor = sum / weight;
@@ -111,30 +107,26 @@ std::vector<CarrierEstimate> CarrierAround(std::span<const std::complex<float>> 
     // misses. How far each mark's own phase strays from what its neighbours
     // say, beyond what its noise explains, measures that miss nearby.
     std::vector<double> missAt(marks.size(), 0.0);
-    std::vector<double> missWeight(marks.size(), 0.0);
+    std::vector<bool> missMeasured(marks.size(), false);
     for (std::size_t m = 0; m < marks.size(); ++m) {
-        if (marks[m] >= filtered.size())
-            continue;
         const CarrierEstimate neighbours = around(marks[m]);
         const double snr = std::norm(std::complex<double>(filtered[marks[m]])) / noise - 1;
         if (std::abs(neighbours.Phasor) <= 0 || snr < kClearMarkSnr)
             continue;
         const double stray = std::arg(std::complex<double>(filtered[marks[m]]) * std::conj(std::complex<double>(neighbours.Phasor)));
         missAt[m] = std::max(2 * (1 - std::cos(stray)) - 1 / (2 * snr) - 1 / double(std::max(neighbours.Kappa, 1.0f)), 0.0);
-        missWeight[m] = 1;
+        missMeasured[m] = true;
     }
     const double missSpread = kMissSeconds * rate;
     for (std::size_t p = 0; p < places.size(); ++p) {
         out[p] = around(places[p]);
-        const auto from = std::lower_bound(marks.begin(), marks.end(), static_cast<std::size_t>(std::max(0.0, static_cast<double>(places[p]) - 3 * missSpread)));
         double sum = 0, weight = 0;
-        for (auto it = from; it != marks.end() && static_cast<double>(*it) <= static_cast<double>(places[p]) + 3 * missSpread; ++it) {
-            const auto m = static_cast<std::size_t>(it - marks.begin());
-            const double d = static_cast<double>(*it) - static_cast<double>(places[p]);
-            const double g = missWeight[m] * std::exp(-d * d / (2 * missSpread * missSpread));
-            sum += g * missAt[m];
-            weight += g;
-        }
+        ForEachMarkNear(marks, places[p], missSpread, 0, [&](std::size_t k, double g) {
+            if (missMeasured[k]) {
+                sum += g * missAt[k];
+                weight += g;
+            }
+        });
         // Few clear marks near: the miss is not measured, trust the phase less.
         const double miss = weight >= 2 ? sum / weight : 1 / kUnmeasuredKappa;
         if (out[p].Kappa > 0)

@@ -16,8 +16,8 @@ struct CarrierEstimate {
 
 // The carrier around each of `places` (ascending indices into `filtered`, the
 // matched filter's complex output at `rate` values a second, noise power
-// `noise`), measured on `marks` (ascending indices where a first reading keys
-// a dot's worth). The tone left after mixing still turns the phase by up to a
+// `noise`), measured on `marks` (ascending indices into `filtered` where a
+// first reading keys a dot's worth). The tone left after mixing still turns the phase by up to a
 // few radians a second, so the local turn rate is measured first and taken
 // out before the marks within about `spreadSeconds` are summed. Marks within
 // `own` values of a place are left out: a place is never its own reference.

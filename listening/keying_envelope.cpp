@@ -1,5 +1,7 @@
 #include "keying_envelope.h"
 
+#include "mark_neighbours.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -139,26 +141,16 @@ std::vector<float> LevelFromMarks(std::span<const float> power, double noise, st
     std::vector<float> level(n, 0.0f);
     if (n == 0 || marks.empty())
         return level;
-    const double reach = 3 * spreadValues;
-    const double spreadSquared2 = 2 * spreadValues * spreadValues;
     // Under a twentieth of one nearby mark's weight the level is a guess.
     constexpr double kLeastWeight = 0.05;
     std::vector<bool> measured(n, false);
-    std::size_t first = 0; // first mark within reach of the value
     for (std::size_t at = 0; at < n; ++at) {
-        while (first < marks.size() && static_cast<double>(marks[first]) + reach < static_cast<double>(at))
-            ++first;
         double sum = 0;
         double weight = 0;
-        for (std::size_t m = first; m < marks.size() && static_cast<double>(marks[m]) <= static_cast<double>(at) + reach; ++m) {
-            const std::size_t mark = marks[m];
-            if ((mark > at ? mark - at : at - mark) < ownValues || mark >= n)
-                continue;
-            const double d = static_cast<double>(mark) - static_cast<double>(at);
-            const double w = std::exp(-d * d / spreadSquared2);
-            sum += w * (double(power[mark]) - noise);
+        ForEachMarkNear(marks, at, spreadValues, ownValues, [&](std::size_t k, double w) {
+            sum += w * (double(power[marks[k]]) - noise);
             weight += w;
-        }
+        });
         if (weight >= kLeastWeight) {
             level[at] = static_cast<float>(std::max(sum / weight, 0.0));
             measured[at] = true;

@@ -28,8 +28,8 @@ double NoisePower(std::span<const float> power);
 std::vector<float> SignalLevel(std::span<const float> power, double noise, std::size_t halfWindow, std::size_t step);
 
 // The key-down signal power (noise taken off) around each value, measured on
-// the marks of a first reading: `marks` are the indices (ascending) where a
-// reading keys a dot's worth of key-down. Each value takes a Gaussian-weighted
+// the marks of a first reading: `marks` are the indices into `power`
+// (ascending) where a reading keys a dot's worth of key-down. Each value takes a Gaussian-weighted
 // mean (spread `spreadValues`) of the marks near it, leaving out those within
 // `ownValues` of it, so a mark is weighed against its neighbours and never
 // against itself. Where no mark is near, the nearest level holds.
