@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace vornak::listening {
 
@@ -45,6 +46,21 @@ constexpr int LetterDots(char letter)
     int dots = -1;
     for (char element : MorseCodeOf(letter))
         dots += (element == '-' ? kDashDots : 1) + 1;
+    return dots;
+}
+
+// The dot places a letter keys down, counted in dots from its first mark's
+// start (a dash keys three in a row): where its marks lie on the dot lattice.
+inline std::vector<int> KeyedDots(char letter)
+{
+    std::vector<int> dots;
+    int at = 0;
+    for (char element : MorseCodeOf(letter)) {
+        const int length = element == '-' ? kDashDots : 1;
+        for (int k = 0; k < length; ++k)
+            dots.push_back(at++);
+        ++at; // the gap inside the letter
+    }
     return dots;
 }
 

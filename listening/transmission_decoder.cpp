@@ -49,7 +49,7 @@ constexpr double kFadeDepthCost = 10;
 constexpr double kLevelSwingDots = 9;
 // A letter whose marks average this far over the noise (15 dB in a dot)
 // would still be heard with a mark faded well below them.
-constexpr double kClearMarkSnr = 30;
+constexpr double kFadeProofMarkSnr = 30;
 
 double Percentile(std::vector<float> values, double fraction)
 {
@@ -173,16 +173,10 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     if (!clear) {
         const bool firstKindClear = best.Margins[kCallSign.size()] >= kClearKindMargin;
         std::vector<std::size_t> marks;
-        for (std::size_t i = 0; i < best.Letters.size(); ++i) {
-            std::size_t at = best.Starts[i];
-            for (char element : MorseCodeOf(best.Letters[i])) {
-                const int dots = element == '-' ? kDashDots : 1;
-                for (int k = 0; k < dots; ++k, at += grid)
-                    if (at < steps)
-                        marks.push_back(sampleAt(at));
-                at += grid;
-            }
-        }
+        for (std::size_t i = 0; i < best.Letters.size(); ++i)
+            for (int keyed : KeyedDots(best.Letters[i]))
+                if (const std::size_t at = best.Starts[i] + static_cast<std::size_t>(keyed * grid); at < steps)
+                    marks.push_back(sampleAt(at));
         std::sort(marks.begin(), marks.end());
         grid = kStepsPerDot;
         step = *dot / grid;
@@ -209,27 +203,21 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // sure silence, so the letter cannot be sure. Unless its marks stand so
     // far over the noise that a mark faded well below them is still heard.
     auto inFade = [&](std::size_t i) {
-        const std::string_view code = MorseCodeOf(best.Letters[i]);
+        const std::vector<int> keyed = KeyedDots(best.Letters[i]);
         double heard = 0;
         double expected = 0;
         double variance = 0;
-        std::size_t at = best.Starts[i];
-        for (char element : code) {
-            const int dots = element == '-' ? kDashDots : 1;
-            for (int k = 0; k < dots; ++k, at += grid) {
-                const std::size_t n = sampleAt(at);
-                heard += double(power[n]) - noise;
-                expected += levels[n];
-                variance += 2 * double(levels[n]) * noise + noise * noise;
-            }
-            at += grid; // the gap inside the letter
+        for (int keyedDot : keyed) {
+            const std::size_t n = sampleAt(best.Starts[i] + static_cast<std::size_t>(keyedDot * grid));
+            heard += double(power[n]) - noise;
+            expected += levels[n];
+            variance += 2 * double(levels[n]) * noise + noise * noise;
         }
+        if (heard / static_cast<double>(keyed.size()) > kFadeProofMarkSnr * noise)
+            return false;
         // Noise alone moves a letter's power by its spread: only a shortfall
         // beyond that says the level is wrong here (one faint dot of an E is
         // often just noise).
-        const auto marks = static_cast<double>(std::count(code.begin(), code.end(), '.') + kDashDots * std::count(code.begin(), code.end(), '-'));
-        if (heard / marks > kClearMarkSnr * noise)
-            return false;
         return heard < kFadedFraction * expected - kFadeSpreads * std::sqrt(variance);
     };
     // A dash is weighed at its three dot places only, so two dots moved by
