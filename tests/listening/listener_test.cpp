@@ -105,39 +105,6 @@ TEST(Listener, followsTheLevelThroughSlowFading)
     EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate)), lines);
 }
 
-// Rayleigh fading moves the level by 10 dB within a few dots near its nulls,
-// faster than the level measured around a mark follows; a strong signal must
-// still copy where its faded marks stand plainly over the noise.
-TEST(Listener, copiesAStrongPassThroughRayleighFading)
-{
-    const auto lines = vornak::beacon_audio::SampleBeaconLines(6, 2);
-    RenderSettings s;
-    s.SnrDb = 30;
-    s.Fade = vornak::beacon_audio::Fading::Rayleigh;
-    s.Seed = 2;
-    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
-    ExpectNoWrongLine(heard, lines);
-    const auto texts = Texts(heard);
-    const auto copied = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return std::find(texts.begin(), texts.end(), line) != texts.end(); });
-    EXPECT_GE(copied, 4) << testing::PrintToString(texts);
-}
-
-// A recording where one frame's call sign ended in a faint dot: its B and a
-// D stood within a nat of each other, and the whole frame went unprinted
-// though every value in it was sure.
-TEST(Listener, aFaintDotInTheCallSignDoesNotLoseTheFrame)
-{
-    const auto lines = vornak::beacon_audio::SampleBeaconLines(16, 3);
-    RenderSettings s;
-    s.SnrDb = -6;
-    s.DriftHz = 300;
-    s.Seed = 3;
-    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
-    ExpectNoWrongLine(heard, lines);
-    const auto texts = Texts(heard);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), lines[13]), texts.end()) << testing::PrintToString(texts);
-}
-
 // A pause shorter than the listener waits before it ends a transmission
 // joins two frames into one stretch that no frame fits; both must still be heard.
 TEST(Listener, hearsBothFramesAcrossAShortPause)
@@ -161,8 +128,9 @@ TEST(Listener, givesNoWrongFrameDeepInTheNoise)
     }
 }
 
-// Passes where a thinned letter once passed for another as a sure frame;
-// each seed is the recording it happened on.
+// Passes where a thinned letter once passed for another as a sure frame,
+// or where frames the decoder can copy went unprinted; each seed is the
+// recording it happened on.
 struct HardPass {
     const char* Name;
     std::uint64_t Seed;
@@ -170,12 +138,13 @@ struct HardPass {
     double JitterFraction;
     double DriftHz;
     vornak::beacon_audio::Fading Fade;
-    std::size_t HeardAtLeast; // lines, sure or not: the pass is not simply lost
+    std::size_t HeardAtLeast;  // lines, sure or not: the pass is not simply lost
+    std::size_t CopiedAtLeast; // of the 16 frames, printed sure and exact
 };
 
 class ListenerOnHardPass : public testing::TestWithParam<HardPass> {};
 
-TEST_P(ListenerOnHardPass, givesNoWrongFrame)
+TEST_P(ListenerOnHardPass, givesNoWrongFrameAndCopiesWhatItCan)
 {
     const HardPass& pass = GetParam();
     const auto lines = vornak::beacon_audio::SampleBeaconLines(16, pass.Seed);
@@ -188,6 +157,9 @@ TEST_P(ListenerOnHardPass, givesNoWrongFrame)
     const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
     EXPECT_GE(heard.size(), pass.HeardAtLeast);
     ExpectNoWrongLine(heard, lines);
+    const auto texts = Texts(heard);
+    const auto copied = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return std::find(texts.begin(), texts.end(), line) != texts.end(); });
+    EXPECT_GE(static_cast<std::size_t>(copied), pass.CopiedAtLeast) << testing::PrintToString(texts);
 }
 
 using vornak::beacon_audio::Fading;
@@ -195,13 +167,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                          testing::Values(
                              // The last letter read without its tail (H5 as HH), the dot left
                              // over unchecked after the frame's free end.
-                             HardPass{"UnevenKeying", 7, 20, 0.1, 0, Fading::None, 14},
+                             HardPass{"UnevenKeying", 7, 20, 0.1, 0, Fading::None, 14, 0},
                              // W read as H, its dots laid on dashes a fade thinned; 5 read as H
                              // after a stretched word gap.
-                             HardPass{"DriftAndRayleigh", 2, 10, 0, 300, Fading::Rayleigh, 4},
+                             HardPass{"DriftAndRayleigh", 2, 10, 0, 300, Fading::Rayleigh, 4, 0},
                              // A fade took the tone at a frame's very end: the last letter's
                              // first dot read as a letter (4 as E) after the tone was last heard.
-                             HardPass{"FadeAtTheEnd", 7, 5, 0, 0, Fading::Slow, 12}),
+                             HardPass{"FadeAtTheEnd", 7, 5, 0, 0, Fading::Slow, 12, 0},
+                             // Rayleigh fading moves the level by 10 dB within a few dots near
+                             // its nulls, faster than the level measured around a mark follows:
+                             // marks 45 dB over the noise read as sure silences.
+                             HardPass{"StrongRayleigh", 2, 30, 0, 0, Fading::Rayleigh, 14, 8},
+                             // One frame's call sign ended in a faint dot: its B and a D stood
+                             // within a nat, and the frame went unprinted though every value
+                             // in it was sure.
+                             HardPass{"FaintDotInTheCallSign", 3, -6, 0, 300, Fading::None, 16, 16}),
                          [](const testing::TestParamInfo<HardPass>& each) { return std::string(each.param.Name); });
 
 TEST(Listener, printsNothingForNoiseAlone)
