@@ -20,6 +20,13 @@ struct GapWindow {
     int ToQuarters;
 };
 constexpr std::array<GapWindow, 2> kGaps{{{10, 14}, {22, 36}}};
+constexpr std::array<int, 2> kNominalGapDots{kLetterGapDots, kWordGapDots};
+// The beacon keys by machine: a gap off its 3 or 7 dots costs this many
+// nats for each square dot it is off (half a dot: 1 nat). Without it, deep
+// in the noise a rival letter moved a little to sit on a noise peak costs
+// nothing, and takes the margin of the letter keyed where it belongs; what
+// keying jitter moves a gap by (a tenth of a dot) costs next to nothing.
+constexpr double kGapOffCost = 4;
 
 // A letter on the dot lattice: where its dots and dashes start, and how many
 // dots it spans.
@@ -46,14 +53,17 @@ LetterShape ShapeOf(char letter)
     return shape;
 }
 
-// out[t] = max(out[t], in[t - k] - penalty) over k in [from, to] (behind),
-// or in[t + k] (ahead). Short windows: plain loops the compiler vectorises.
-void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, float penalty, std::vector<float>& out)
+// out[t] = max(out[t], in[t - k] - penalty(k)) over k in [from, to]
+// (behind), or in[t + k] (ahead). Short windows: plain loops the compiler
+// vectorises.
+template <typename Penalty>
+void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, Penalty penaltyOf, std::vector<float>& out)
 {
     const int n = static_cast<int>(in.size());
     const float* source = in.data();
     float* target = out.data();
     for (int k = from; k <= to && k < n; ++k) {
+        const float penalty = penaltyOf(k);
         if (ahead) {
             for (int t = 0; t + k < n; ++t)
                 target[t] = std::max(target[t], source[t + k] - penalty);
@@ -103,9 +113,14 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
     // the layout does not expect there penalised.
     auto gapMax = [&](const std::vector<float>& in, bool ahead, bool wordGap, std::vector<float>& out) {
         std::fill(out.begin(), out.end(), kImpossible);
-        for (std::size_t g = 0; g < kGaps.size(); ++g)
-            WindowMaxInto(in, quarters(kGaps[g].FromQuarters), quarters(kGaps[g].ToQuarters), ahead,
-                          (g == 1) != wordGap ? kLayoutPenalty : 0.0f, out);
+        for (std::size_t g = 0; g < kGaps.size(); ++g) {
+            const double layout = (g == 1) != wordGap ? kLayoutPenalty : 0.0;
+            auto penalty = [&](int k) {
+                const double off = static_cast<double>(k) / stepsPerDot - kNominalGapDots[g];
+                return static_cast<float>(layout + kGapOffCost * off * off);
+            };
+            WindowMaxInto(in, quarters(kGaps[g].FromQuarters), quarters(kGaps[g].ToQuarters), ahead, penalty, out);
+        }
     };
     const std::size_t width = evidence.size() + 1; // end steps run to `steps`
 

@@ -13,7 +13,8 @@ namespace vornak::listening {
 // step t over silence there, dashEvidence[t] that of a three-dot mark (the
 // listener gives the sum of its three dots'). A dynamic programme over positions and time: each position holds
 // one of its letters, keyed on the dot lattice from where it starts, and the
-// next starts after a letter gap (2.5-3.5 dots) or a word gap (5.5-9 dots).
+// next starts after a letter gap (2.5-3.5 dots) or a word gap (5.5-9 dots),
+// each costing a little for how far it is off its 3 or 7 dots.
 // A gap of the other kind than the layout's costs kLayoutPenalty, so a
 // reading shifted by a letter (one dropped here, one added there) pays for
 // every word boundary it displaces, and a letter read short (5 as S) with a

@@ -106,6 +106,24 @@ TEST(FrameSearch, aLetterWithoutEvidenceHasNoMargin)
     }
 }
 
+// Deep in the noise a rival may fit a little better half a dot off where
+// the letter gaps put it (here an F, one mark more than the 5 keyed there).
+// The beacon keys by machine, so the letter on its gaps wins.
+TEST(FrameSearch, aLetterOnItsKeyedGapsBeatsAStrongerFitHalfADotOff)
+{
+    auto evidence = Evidence(kTLine, 30, 10);
+    const std::size_t start = 30 + 13 + 3 + 11 + 3 + 17 + 3 + 9 + 3 + 13 + 3 + 9 + 7 + 3 + 3; // the 5 of "T5A3"
+    std::fill(evidence.begin() + static_cast<std::ptrdiff_t>(start * kSteps),
+              evidence.begin() + static_cast<std::ptrdiff_t>((start + 9) * kSteps), 0.0f);
+    for (std::size_t dot : {0, 2, 4, 6, 8})
+        evidence[(start + dot) * kSteps] = 1.0f; // the 5, on its gaps: 5 nats
+    for (std::size_t dot : {0, 2, 4, 5, 6, 8})
+        evidence[(start + dot) * kSteps + kSteps / 2] = 1.0f; // an F half a dot late: 6 nats
+    const auto reading = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::TFrame).Positions);
+    EXPECT_EQ(reading.Letters[7], '5');
+    EXPECT_EQ(reading.Starts[7], start * kSteps);
+}
+
 // An E frame's letters against the T frame's grammar: the kind letter and
 // the length differ, so the T reading scores far lower.
 TEST(FrameSearch, theRightGrammarScoresHigher)
