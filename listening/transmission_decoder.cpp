@@ -5,7 +5,9 @@
 #include "frame_grammar.h"
 #include "frame_search.h"
 #include "keying_envelope.h"
+#include "letter_doubts.h"
 #include "morse_code.h"
+#include "percentile.h"
 #include "tone_refiner.h"
 
 #include "decoding/beacon_line.h"
@@ -23,14 +25,6 @@ constexpr int kFirstStepsPerDot = 4;
 constexpr int kStepsPerDot = 8;
 constexpr double kNoiseBandwidthHz = 2500;
 constexpr double kClearKindMargin = 30;
-constexpr double kFadedFraction = 0.5; // -3 dB
-constexpr double kFadeSpreads = 2;
-constexpr double kStrongDash = 60;
-// A gap of this many dots or more is a word gap (letter gaps are 3, word gaps 7).
-constexpr double kWordGapWithin = 5;
-// How far a word gap may stray from its 7 dots: uneven keying moves it by
-// a fraction of a dot.
-constexpr double kWordGapSlackDots = 1.0;
 // How far either side (a Gaussian's spread, in dots) the marks of the first
 // reading measure the level and the carrier's phase for the second: close
 // enough to follow a fade, wide enough that a few marks share the noise.
@@ -47,18 +41,6 @@ constexpr double kFadeDepthCost = 10;
 // either side: where it holds steady, a weaker value is no fade (keying
 // jitter moves marks off the grid at full strength).
 constexpr double kLevelSwingDots = 9;
-// A letter whose marks average this far over the noise (15 dB in a dot)
-// would still be heard with a mark faded well below them.
-constexpr double kFadeProofMarkSnr = 30;
-
-double Percentile(std::vector<float> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
-}
 } // namespace
 
 std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz,
@@ -198,101 +180,15 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         read(firstKindClear ? std::optional<FrameKind>(kind) : std::nullopt);
     }
 
-    // A letter whose own marks come in weaker than the level around them
-    // sits in a fade the level did not follow: there a faded mark reads as a
-    // sure silence, so the letter cannot be sure. Unless its marks stand so
-    // far over the noise that a mark faded well below them is still heard.
-    auto inFade = [&](std::size_t i) {
-        const std::vector<int> keyed = KeyedDots(best.Letters[i]);
-        double heard = 0;
-        double expected = 0;
-        double variance = 0;
-        for (int keyedDot : keyed) {
-            const std::size_t n = sampleAt(best.Starts[i] + static_cast<std::size_t>(keyedDot * grid));
-            heard += double(power[n]) - noise;
-            expected += levels[n];
-            variance += 2 * double(levels[n]) * noise + noise * noise;
-        }
-        if (heard / static_cast<double>(keyed.size()) > kFadeProofMarkSnr * noise)
-            return false;
-        // Noise alone moves a letter's power by its spread: only a shortfall
-        // beyond that says the level is wrong here (one faint dot of an E is
-        // often just noise).
-        return heard < kFadedFraction * expected - kFadeSpreads * std::sqrt(variance);
-    };
-    // A dash is weighed at its three dot places only, so two dots moved by
-    // keying jitter onto those places pass for it (5 read as B or F). A real
-    // dash keys down all through: every place between its ends must hear it.
-    auto dashSplit = [&](std::size_t i) {
-        const std::string_view code = MorseCodeOf(best.Letters[i]);
-        std::size_t at = best.Starts[i];
-        for (char element : code) {
-            const int dots = element == '-' ? kDashDots : 1;
-            if (element == '-') {
-                std::vector<float> inside;
-                for (std::size_t k = 1; k < static_cast<std::size_t>(dots - 1) * grid && at + k < steps; ++k)
-                    inside.push_back(evidence[at + k]);
-                // Where the dash is strong, noise moves its evidence by about
-                // the square root of twice its size; a dip to a quarter of its
-                // middle is a gap between two dots, not noise.
-                const float lowest = inside.empty() ? 0.0f : *std::min_element(inside.begin(), inside.end());
-                const double middle = Percentile(inside, 0.5);
-                if (!inside.empty() && (lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle)))
-                    return true;
-            }
-            at += static_cast<std::size_t>(dots + 1) * grid;
-        }
-        return false;
-    };
-    // The gap after a letter must be silent: marks heard there belong to it
-    // (a jittered 5 read as S with its last dots left in the gap). So must
-    // the gaps inside it: H laid over a W whose dashes a fade thinned keys
-    // its dots on the dashes, and its gaps fall inside them.
-    auto gapHeard = [&](std::size_t i) {
-        const std::string_view code = MorseCodeOf(best.Letters[i]);
-        std::size_t at = best.Starts[i];
-        std::vector<float> marks;
-        std::vector<std::size_t> innerGaps;
-        for (char element : code) {
-            const int dots = element == '-' ? kDashDots : 1;
-            for (int k = 0; k < dots; ++k)
-                if (at + static_cast<std::size_t>(k) * grid < steps)
-                    marks.push_back(evidence[at + static_cast<std::size_t>(k) * grid]);
-            at += static_cast<std::size_t>(dots + 1) * grid;
-            innerGaps.push_back(at - grid);
-        }
-        innerGaps.pop_back(); // the last is the letter gap, looked at below
-        // After the last letter the reading ends freely: a letter gap's worth
-        // there must be silent too, or the last letter lost its tail (5 as H).
-        const std::size_t next = i + 1 < best.Starts.size() ? best.Starts[i + 1]
-                                                              : best.EndStep + static_cast<std::size_t>(kLetterGapDots + 1) * grid;
-        const double loud = std::max(-kFaintestMark, 0.25 * Percentile(marks, 0.5));
-        for (std::size_t t : innerGaps)
-            if (t < steps && evidence[t] > loud)
-                return true;
-        // `at` is a dot past the last mark; the next letter's window starts a
-        // dot before it ends.
-        for (std::size_t t = at - grid / 2; t + grid + grid / 2 <= next && t < steps; ++t)
-            if (evidence[t] > loud)
-                return true;
-        return false;
-    };
-    // The reading may put a word gap where the layout has a letter gap, or
-    // the other way round, if that pays for itself: where a fade swallowed
-    // a letter's first marks, what is left reads as a shorter letter after a
-    // longer gap (D as E). The layout is fixed, so such a gap says the
-    // letters on both sides of it are not what was keyed.
-    const std::vector<GrammarSlot>& slots = GrammarOf(kind).Positions;
-    // A word gap stretched well past its 7 dots is the same sign: a letter
-    // whose first marks faded, the rest read as a shorter one.
-    std::vector<bool> offLayout(best.Letters.size(), false);
-    for (std::size_t i = 1; i < best.Letters.size() && i < slots.size(); ++i) {
-        const std::size_t end = best.Starts[i - 1] + static_cast<std::size_t>(LetterDots(best.Letters[i - 1]) * grid);
-        const double gap = (static_cast<double>(best.Starts[i]) - static_cast<double>(end)) / grid;
-        const bool wordGap = gap >= kWordGapWithin;
-        if (wordGap != slots[i - 1].WordGapAfter || (wordGap && std::abs(gap - kWordGapDots) > kWordGapSlackDots))
-            offLayout[i - 1] = offLayout[i] = true;
+    // Ways a reading goes wrong that its margins do not show.
+    std::vector<float> stepPower(steps);
+    std::vector<float> stepLevel(steps);
+    for (std::size_t t = 0; t < steps; ++t) {
+        stepPower[t] = power[sampleAt(t)];
+        stepLevel[t] = levels[sampleAt(t)];
     }
+    const std::vector<bool> inDoubt =
+        LettersInDoubt({best, GrammarOf(kind).Positions, evidence, grid, stepPower, stepLevel, noise});
 
     // The call sign and the kind letter must be heard, or this is not a
     // frame. The call sign is known: its letters need only be what the
@@ -311,8 +207,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
         const bool afterKeying = startSeconds + static_cast<double>(best.Starts[i]) * step > keyingEndSeconds + *dot;
-        if (best.Margins[i] < (callSign ? 0.0 : kSureMargin) || best.Weakest[i] < kFaintestMark || offLayout[i] || afterKeying ||
-            inFade(i) || dashSplit(i) || gapHeard(i)) {
+        if (best.Margins[i] < (callSign ? 0.0 : kSureMargin) || best.Weakest[i] < kFaintestMark || afterKeying || inDoubt[i]) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';

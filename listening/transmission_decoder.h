@@ -33,9 +33,6 @@ public:
     // passes: letters between 4 and 6 were always read right, and no frame
     // printed as sure was wrong, with or without keying jitter.
     static constexpr double kSureMargin = 4.0;
-    // ... and each of its marks must have been heard at least this well (a
-    // log-likelihood ratio: a little below zero is a mark noise dimmed).
-    static constexpr double kFaintestMark = -5.0;
 
 private:
     double rate_;

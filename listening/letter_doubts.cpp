@@ -1,0 +1,149 @@
+#include "letter_doubts.h"
+
+#include "morse_code.h"
+#include "percentile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace vornak::listening {
+
+namespace {
+
+constexpr double kFadedFraction = 0.5; // -3 dB
+constexpr double kFadeSpreads = 2;
+constexpr double kStrongDash = 60;
+// A gap of this many dots or more is a word gap (letter gaps are 3, word gaps 7).
+constexpr double kWordGapWithin = 5;
+// How far a word gap may stray from its 7 dots: uneven keying moves it by
+// a fraction of a dot.
+constexpr double kWordGapSlackDots = 1.0;
+// A letter whose marks average this far over the noise (15 dB in a dot)
+// would still be heard with a mark faded well below them.
+constexpr double kFadeProofMarkSnr = 30;
+
+// The reading may put a word gap where the layout has a letter gap, or the
+// other way round, if that pays for itself: where a fade swallowed a
+// letter's first marks, what is left reads as a shorter letter after a
+// longer gap (D as E). The layout is fixed, so such a gap says the letters
+// on both sides of it are not what was keyed. A word gap stretched well
+// past its 7 dots is the same sign.
+std::vector<bool> OffLayout(const ReadingOnGrid& read)
+{
+    const FrameReading& best = read.Reading;
+    const int grid = read.StepsPerDot;
+    std::vector<bool> off(best.Letters.size(), false);
+    for (std::size_t i = 1; i < best.Letters.size() && i < read.Slots.size(); ++i) {
+        const std::size_t end = best.Starts[i - 1] + static_cast<std::size_t>(LetterDots(best.Letters[i - 1]) * grid);
+        const double gap = (static_cast<double>(best.Starts[i]) - static_cast<double>(end)) / grid;
+        const bool wordGap = gap >= kWordGapWithin;
+        if (wordGap != read.Slots[i - 1].WordGapAfter || (wordGap && std::abs(gap - kWordGapDots) > kWordGapSlackDots))
+            off[i - 1] = off[i] = true;
+    }
+    return off;
+}
+
+// A letter whose own marks come in weaker than the level around them sits
+// in a fade the level did not follow: there a faded mark reads as a sure
+// silence, so the letter cannot be sure. Unless its marks stand so far over
+// the noise that a mark faded well below them is still heard.
+bool InFade(const ReadingOnGrid& read, std::size_t i)
+{
+    const FrameReading& best = read.Reading;
+    const std::vector<int> keyed = KeyedDots(best.Letters[i]);
+    const double noise = read.Noise;
+    double heard = 0;
+    double expected = 0;
+    double variance = 0;
+    for (int keyedDot : keyed) {
+        const std::size_t t = std::min(read.Power.size() - 1, best.Starts[i] + static_cast<std::size_t>(keyedDot * read.StepsPerDot));
+        heard += double(read.Power[t]) - noise;
+        expected += read.Level[t];
+        variance += 2 * double(read.Level[t]) * noise + noise * noise;
+    }
+    if (heard / static_cast<double>(keyed.size()) > kFadeProofMarkSnr * noise)
+        return false;
+    // Noise alone moves a letter's power by its spread: only a shortfall
+    // beyond that says the level is wrong here (one faint dot of an E is
+    // often just noise).
+    return heard < kFadedFraction * expected - kFadeSpreads * std::sqrt(variance);
+}
+
+// A dash is weighed at its three dot places only, so two dots moved by
+// keying jitter onto those places pass for it (5 read as B or F). A real
+// dash keys down all through: every place between its ends must hear it.
+bool DashSplit(const ReadingOnGrid& read, std::size_t i)
+{
+    const FrameReading& best = read.Reading;
+    const int grid = read.StepsPerDot;
+    const std::size_t steps = read.Evidence.size();
+    std::size_t at = best.Starts[i];
+    for (char element : MorseCodeOf(best.Letters[i])) {
+        const int dots = element == '-' ? kDashDots : 1;
+        if (element == '-') {
+            std::vector<float> inside;
+            for (std::size_t k = 1; k < static_cast<std::size_t>(dots - 1) * grid && at + k < steps; ++k)
+                inside.push_back(read.Evidence[at + k]);
+            // Where the dash is strong, noise moves its evidence by about
+            // the square root of twice its size; a dip to a quarter of its
+            // middle is a gap between two dots, not noise.
+            const float lowest = inside.empty() ? 0.0f : *std::min_element(inside.begin(), inside.end());
+            const double middle = Percentile(inside, 0.5);
+            if (!inside.empty() && (lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle)))
+                return true;
+        }
+        at += static_cast<std::size_t>(dots + 1) * grid;
+    }
+    return false;
+}
+
+// The gap after a letter must be silent: marks heard there belong to it (a
+// jittered 5 read as S with its last dots left in the gap). So must the
+// gaps inside it: H laid over a W whose dashes a fade thinned keys its dots
+// on the dashes, and its gaps fall inside them.
+bool GapHeard(const ReadingOnGrid& read, std::size_t i)
+{
+    const FrameReading& best = read.Reading;
+    const int grid = read.StepsPerDot;
+    const std::size_t steps = read.Evidence.size();
+    std::size_t at = best.Starts[i];
+    std::vector<float> marks;
+    std::vector<std::size_t> innerGaps;
+    for (char element : MorseCodeOf(best.Letters[i])) {
+        const int dots = element == '-' ? kDashDots : 1;
+        for (int k = 0; k < dots; ++k)
+            if (at + static_cast<std::size_t>(k) * grid < steps)
+                marks.push_back(read.Evidence[at + static_cast<std::size_t>(k) * grid]);
+        at += static_cast<std::size_t>(dots + 1) * grid;
+        innerGaps.push_back(at - grid);
+    }
+    innerGaps.pop_back(); // the last is the letter gap, looked at below
+    // After the last letter the reading ends freely: a letter gap's worth
+    // there must be silent too, or the last letter lost its tail (5 as H).
+    const std::size_t next = i + 1 < best.Starts.size() ? best.Starts[i + 1]
+                                                          : best.EndStep + static_cast<std::size_t>(kLetterGapDots + 1) * grid;
+    const double loud = std::max(-kFaintestMark, 0.25 * Percentile(marks, 0.5));
+    for (std::size_t t : innerGaps)
+        if (t < steps && read.Evidence[t] > loud)
+            return true;
+    // `at` is a dot past the last mark; the next letter's window starts a
+    // dot before it ends.
+    for (std::size_t t = at - grid / 2; t + grid + grid / 2 <= next && t < steps; ++t)
+        if (read.Evidence[t] > loud)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<bool> LettersInDoubt(const ReadingOnGrid& read)
+{
+    std::vector<bool> doubt = OffLayout(read);
+    for (std::size_t i = 0; i < doubt.size(); ++i)
+        if (!doubt[i])
+            doubt[i] = InFade(read, i) || DashSplit(read, i) || GapHeard(read, i);
+    return doubt;
+}
+
+} // namespace vornak::listening

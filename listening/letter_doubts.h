@@ -1,0 +1,34 @@
+#pragma once
+
+#include "frame_search.h"
+
+#include <span>
+#include <vector>
+
+namespace vornak::listening {
+
+// A reading and what it was read from, on its grid of steps.
+struct ReadingOnGrid {
+    const FrameReading& Reading;
+    std::span<const GrammarSlot> Slots; // the grammar it was read under
+    std::span<const float> Evidence;    // key-down log-likelihood ratio of a dot starting at each step
+    int StepsPerDot;
+    // At each step: the matched filter's power where a dot starting there
+    // ends, the signal level measured there, and the noise power.
+    std::span<const float> Power;
+    std::span<const float> Level;
+    double Noise;
+};
+
+// One per position: true where the letter the reading prefers may not be
+// what was keyed, although it beats its rivals on the evidence at its dot
+// places. Each check is a way a reading goes wrong that leaves that
+// evidence looking fine: a gap against the line's layout, a fade the level
+// did not follow, two dots passed off as a dash, marks heard in a gap.
+std::vector<bool> LettersInDoubt(const ReadingOnGrid& read);
+
+// A letter's marks must each have been heard at least this well to be sure
+// (a log-likelihood ratio: a little below zero is a mark noise dimmed).
+inline constexpr double kFaintestMark = -5.0;
+
+} // namespace vornak::listening
