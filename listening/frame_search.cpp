@@ -76,6 +76,23 @@ void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, P
 
 } // namespace
 
+std::vector<float> LetMarksSlip(std::span<const float> evidence, int stepsPerDot)
+{
+    std::vector<float> slipped(evidence.begin(), evidence.end());
+    const int reach = stepsPerDot / 4;
+    const auto steps = static_cast<int>(evidence.size());
+    for (int shift = -reach; shift <= reach; ++shift) {
+        if (shift == 0)
+            continue;
+        const double dots = static_cast<double>(shift) / stepsPerDot;
+        const auto cost = static_cast<float>(kMarkSlipCost * dots * dots);
+        for (int t = std::max(0, -shift); t < steps && t + shift < steps; ++t)
+            slipped[static_cast<std::size_t>(t)] =
+                std::max(slipped[static_cast<std::size_t>(t)], evidence[static_cast<std::size_t>(t + shift)] - cost);
+    }
+    return slipped;
+}
+
 FrameReading SearchFrame(std::span<const float> evidence, std::span<const float> dashes, int stepsPerDot, std::span<const GrammarSlot> positions)
 {
     FrameReading reading;

@@ -37,6 +37,15 @@ struct FrameReading {
 
 inline constexpr float kLayoutPenalty = 30;
 
+// Evidence that lets a mark sit a little off its place in the letter:
+// out[t] is the best of evidence[t + s] for s up to a quarter dot either way,
+// less kMarkSlipCost for each square dot it moves. Keying jitter, and noise
+// in where a weak mark's matched filter peaks, move single marks by that
+// much; weighed only on the lattice, two dots one came early to leave their
+// gap half filled, and read as a dash (S as N, 6 as Z).
+std::vector<float> LetMarksSlip(std::span<const float> evidence, int stepsPerDot);
+inline constexpr double kMarkSlipCost = 64; // a quarter dot: 4 nats
+
 FrameReading SearchFrame(std::span<const float> dotEvidence, std::span<const float> dashEvidence, int stepsPerDot,
                          std::span<const GrammarSlot> positions);
 

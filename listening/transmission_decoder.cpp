@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace vornak::listening {
 
@@ -129,13 +130,26 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         for (std::size_t t = 0; t < steps; ++t)
             dashEvidence[t] = evidence[t] + (t + grid < steps ? evidence[t + grid] : 0.0f) +
                               (t + 2 * grid < steps ? evidence[t + 2 * grid] : 0.0f);
+        // The second reading, the one that decides, lets each mark slip a
+        // little off its place; the first only places the marks, and reads
+        // as sure only where every letter stands clear.
+        std::vector<float> slippedDots;
+        std::vector<float> slippedDashes;
+        std::span<const float> dots = evidence;
+        std::span<const float> dashes = dashEvidence;
+        if (grid == kStepsPerDot) {
+            slippedDots = LetMarksSlip(evidence, grid);
+            slippedDashes = LetMarksSlip(dashEvidence, grid);
+            dots = slippedDots;
+            dashes = slippedDashes;
+        }
         kind = known.value_or(FrameKind::TFrame);
-        best = SearchFrame(evidence, dashEvidence, grid, GrammarOf(kind).Positions);
+        best = SearchFrame(dots, dashes, grid, GrammarOf(kind).Positions);
         // The kind letter is weighed against every letter, E among them: when the
         // T frame's own reading hears a clear T there, an E frame need not be
         // searched.
         if (!known && best.Margins[kCallSign.size()] < kClearKindMargin) {
-            FrameReading other = SearchFrame(evidence, dashEvidence, grid, GrammarOf(FrameKind::EFrame).Positions);
+            FrameReading other = SearchFrame(dots, dashes, grid, GrammarOf(FrameKind::EFrame).Positions);
             if (other.Score > best.Score) {
                 best = std::move(other);
                 kind = FrameKind::EFrame;
@@ -191,10 +205,10 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         LettersInDoubt({best, GrammarOf(kind).Positions, evidence, grid, stepPower, stepLevel, noise});
 
     // The call sign and the kind letter must be heard, or this is not a
-    // frame. The call sign is known: its letters need only be what the
-    // reading hears there, not sure against every other letter (a faint last
-    // dot of its B leaves a D close), since the margins of the letters that
-    // carry values already weigh every reading of the call sign.
+    // frame. The call sign is known: its letters need only not be heard
+    // surely as others. A faint last dot of its B leaves a D within a nat,
+    // on either side; the margins of the letters that carry values already
+    // weigh every reading of the call sign.
     const std::size_t fixed = kCallSign.size() + 1;
     std::size_t unsure = 0;
     std::string letters = best.Letters;
@@ -207,7 +221,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
         const bool afterKeying = startSeconds + static_cast<double>(best.Starts[i]) * step > keyingEndSeconds + *dot;
-        if (best.Margins[i] < (callSign ? 0.0 : kSureMargin) || best.Weakest[i] < kFaintestMark || afterKeying || inDoubt[i]) {
+        if (best.Margins[i] < (callSign ? -kSureMargin : kSureMargin) || best.Weakest[i] < kFaintestMark || afterKeying || inDoubt[i]) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';

@@ -12,7 +12,8 @@ namespace vornak::listening {
 // as a whole: dot length, matched filter, noise and signal level, key-down
 // evidence on a grid of quarter dots, then the most likely T or E frame;
 // unless that reading is clear throughout, a second one on eighths of a dot
-// with the level and carrier phase its marks measure.
+// with the level and carrier phase its marks measure, each mark free to
+// slip a quarter dot off its place.
 // Empty when nothing in it is sure enough to print.
 class TransmissionDecoder {
 public:

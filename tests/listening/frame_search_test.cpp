@@ -61,6 +61,28 @@ std::vector<float> DashEvidence(const std::vector<float>& dots)
 
 constexpr const char* kTLine = "QZ9K/B T5A3B2C1 W3 UA TT TWSN AE A5 F0 0F ZN ZN 5H 6T HM U S SS W6 5N TT";
 
+// Where the letter at `index` (blanks not counted) starts, in dots from the
+// line's first.
+std::size_t DotOfLetter(const std::string& line, std::size_t index)
+{
+    std::size_t dot = 0;
+    std::size_t letter = 0;
+    bool word = false;
+    for (char c : line) {
+        if (c == ' ') {
+            word = true;
+            continue;
+        }
+        if (letter > 0)
+            dot += word ? kWordGapDots : kLetterGapDots;
+        word = false;
+        if (letter++ == index)
+            return dot;
+        dot += static_cast<std::size_t>(LetterDots(c));
+    }
+    return dot;
+}
+
 std::string Letters(const std::string& line)
 {
     std::string letters;
@@ -122,6 +144,28 @@ TEST(FrameSearch, aLetterOnItsKeyedGapsBeatsAStrongerFitHalfADotOff)
     const auto reading = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::TFrame).Positions);
     EXPECT_EQ(reading.Letters[7], '5');
     EXPECT_EQ(reading.Starts[7], start * kSteps);
+}
+
+// A dot keyed a quarter dot early (keying jitter) still counts for its
+// letter: weighed only on the lattice, the S of "TWSN" with its middle dot
+// early scores no better than an N, whose dash covers the empty gap.
+TEST(FrameSearch, aDotKeyedAQuarterDotEarlyStillCountsForItsLetter)
+{
+    auto evidence = Evidence(kTLine, 30, 10);
+    const std::size_t at = 22; // the S of "TWSN"
+    const std::size_t start = 30 + DotOfLetter(kTLine, at);
+    ASSERT_EQ(Letters(kTLine)[at], 'S');
+    std::fill(evidence.begin() + static_cast<std::ptrdiff_t>(start * kSteps),
+              evidence.begin() + static_cast<std::ptrdiff_t>((start + 5) * kSteps), 0.0f);
+    evidence[start * kSteps] = 10;
+    evidence[(start + 2) * kSteps - 1] = 10; // the middle dot, a quarter early
+    evidence[(start + 4) * kSteps] = 10;
+    const auto onTheLattice = SearchFrame(evidence, DashEvidence(evidence), kSteps, GrammarOf(FrameKind::TFrame).Positions);
+    EXPECT_LT(onTheLattice.Margins[at], 1.0);
+    const auto dots = LetMarksSlip(evidence, kSteps);
+    const auto slipped = SearchFrame(dots, LetMarksSlip(DashEvidence(evidence), kSteps), kSteps, GrammarOf(FrameKind::TFrame).Positions);
+    EXPECT_EQ(slipped.Letters[at], 'S');
+    EXPECT_GT(slipped.Margins[at], 4.0);
 }
 
 // An E frame's letters against the T frame's grammar: the kind letter and

@@ -140,6 +140,7 @@ struct HardPass {
     vornak::beacon_audio::Fading Fade;
     std::size_t HeardAtLeast;  // lines, sure or not: the pass is not simply lost
     std::size_t CopiedAtLeast; // of the 16 frames, printed sure and exact
+    double Wpm = 20;
 };
 
 class ListenerOnHardPass : public testing::TestWithParam<HardPass> {};
@@ -154,6 +155,7 @@ TEST_P(ListenerOnHardPass, givesNoWrongFrameAndCopiesWhatItCan)
     s.DriftHz = pass.DriftHz;
     s.Fade = pass.Fade;
     s.Seed = pass.Seed;
+    s.Wpm = pass.Wpm;
     const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
     EXPECT_GE(heard.size(), pass.HeardAtLeast);
     ExpectNoWrongLine(heard, lines);
@@ -181,7 +183,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                              // One frame's call sign ended in a faint dot: its B and a D stood
                              // within a nat, and the frame went unprinted though every value
                              // in it was sure.
-                             HardPass{"FaintDotInTheCallSign", 3, -6, 0, 300, Fading::None, 16, 16}),
+                             HardPass{"FaintDotInTheCallSign", 3, -6, 0, 300, Fading::None, 16, 16},
+                             // Two dots read as a dash, sure: the gap between them half filled
+                             // by a neighbour keyed early (S as N) or by noise where a weak
+                             // mark's matched filter peaked off its place (6 as Z).
+                             HardPass{"JitterIntoAGap", 13, -3, 0.1, 0, Fading::None, 16, 14},
+                             HardPass{"TwoDotsAsADash", 1, -6, 0, 0, Fading::None, 16, 15, 22}),
                          [](const testing::TestParamInfo<HardPass>& each) { return std::string(each.param.Name); });
 
 TEST(Listener, printsNothingForNoiseAlone)
