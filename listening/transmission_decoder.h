@@ -31,8 +31,8 @@ public:
 
     // A letter whose best reading beats every rival by less than this (a
     // log-likelihood ratio, nats) prints as '?'. Measured at -9 dB, where
-    // margins are smallest: of the letters between 3 and 4, 1 in 26 was
-    // wrong; of 2,533 from 4 up, none. A higher bar costs many more frames
+    // margins are smallest: of the letters between 3 and 4, 1 in 30 was
+    // wrong; of 2,660 from 4 up, none. A higher bar costs many more frames
     // than the rare wrong one it saves.
     static constexpr double kSureMargin = 4.0;
 
