@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace vornak::listening {
@@ -22,6 +23,10 @@ constexpr double kWordGapSlackDots = 1.0;
 // A letter whose marks average this far over the noise (15 dB in a dot)
 // would still be heard with a mark faded well below them.
 constexpr double kFadeProofMarkSnr = 30;
+// Measured on strong passes in Rayleigh fading (+30 dB, 20 recordings):
+// 4 (6 dB) cost 60 % of the frames, 8 (9 dB) 30 % and no wrong frame, 16
+// let one through.
+constexpr double kNullFall = 8;
 
 // The reading may put a word gap where the layout has a letter gap, or the
 // other way round, if that pays for itself: where a fade swallowed a
@@ -135,6 +140,46 @@ bool GapHeard(const ReadingOnGrid& read, std::size_t i)
     return false;
 }
 
+// A fade's null can take the middle of a dash, and the dash then reads as
+// two dots with a sure gap between them (F as 5, C as 6): next to a mark at
+// full strength a faint value reads as silence. The fade check above lets
+// strong letters through, so for them the two dots either side of a gap a
+// dash could fill must each come within kNullFall of the letter's strongest
+// mark.
+bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
+{
+    if (i >= read.Slots.size())
+        return false;
+    const FrameReading& best = read.Reading;
+    auto heardAt = [&](int dot) {
+        const std::size_t t = std::min(read.Power.size() - 1, best.Starts[i] + static_cast<std::size_t>(dot * read.StepsPerDot));
+        return double(read.Power[t]) - read.Noise;
+    };
+    const std::vector<int> keyed = KeyedDots(best.Letters[i]);
+    double strongest = 0;
+    double sum = 0;
+    for (int dot : keyed) {
+        strongest = std::max(strongest, heardAt(dot));
+        sum += heardAt(dot);
+    }
+    if (sum / static_cast<double>(keyed.size()) <= kFadeProofMarkSnr * read.Noise)
+        return false; // the fade check weighs these
+    const std::string_view code = MorseCodeOf(best.Letters[i]);
+    int at = 0;
+    for (std::size_t k = 0; k + 1 < code.size(); ++k) {
+        const int next = at + (code[k] == '-' ? kDashDots : 1) + 1;
+        if (code[k] == '.' && code[k + 1] == '.') {
+            const std::string filled = std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2));
+            const char other = LetterOfCode(filled);
+            if (other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos &&
+                std::min(heardAt(at), heardAt(next)) < strongest / kNullFall)
+                return true;
+        }
+        at = next;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<bool> LettersInDoubt(const ReadingOnGrid& read)
@@ -142,7 +187,7 @@ std::vector<bool> LettersInDoubt(const ReadingOnGrid& read)
     std::vector<bool> doubt = OffLayout(read);
     for (std::size_t i = 0; i < doubt.size(); ++i)
         if (!doubt[i])
-            doubt[i] = InFade(read, i) || DashSplit(read, i) || GapHeard(read, i);
+            doubt[i] = InFade(read, i) || DashSplit(read, i) || GapHeard(read, i) || NullInAGap(read, i);
     return doubt;
 }
 

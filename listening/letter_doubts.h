@@ -24,7 +24,8 @@ struct ReadingOnGrid {
 // what was keyed, although it beats its rivals on the evidence at its dot
 // places. Each check is a way a reading goes wrong that leaves that
 // evidence looking fine: a gap against the line's layout, a fade the level
-// did not follow, two dots passed off as a dash, marks heard in a gap.
+// did not follow, two dots passed off as a dash, marks heard in a gap, a
+// dash whose middle a null took read as two dots.
 std::vector<bool> LettersInDoubt(const ReadingOnGrid& read);
 
 // A letter's marks must each have been heard at least this well to be sure

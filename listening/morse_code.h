@@ -33,6 +33,15 @@ constexpr std::string_view MorseCodeOf(char letter)
     return {};
 }
 
+// The letter a code keys, or 0 when none does.
+constexpr char LetterOfCode(std::string_view code)
+{
+    for (const MorseLetter& entry : kMorseLetters)
+        if (entry.Code == code)
+            return entry.Letter;
+    return 0;
+}
+
 // Element timing in dots: marks 1 and 3, gaps inside a letter 1, between
 // letters 3, between words 7.
 inline constexpr int kDashDots = 3;

@@ -205,10 +205,12 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         LettersInDoubt({best, GrammarOf(kind).Positions, evidence, grid, stepPower, stepLevel, noise});
 
     // The call sign and the kind letter must be heard, or this is not a
-    // frame. The call sign is known: its letters need only not be heard
-    // surely as others. A faint last dot of its B leaves a D within a nat,
-    // on either side; the margins of the letters that carry values already
-    // weigh every reading of the call sign.
+    // frame. The call sign is known and always printed as it is: its
+    // letters need only not be heard surely as others. A faint last dot of
+    // its B leaves a D within a nat, on either side, and a fade's null over
+    // one of its marks would otherwise drop a frame whose every value is
+    // sure; the margins of the letters that carry values already weigh
+    // every reading of the call sign.
     const std::size_t fixed = kCallSign.size() + 1;
     std::size_t unsure = 0;
     std::string letters = best.Letters;
@@ -221,7 +223,9 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // letter the frame's length pushes into silence or a deep fade beats
         // its rivals only by having fewer marks there).
         const bool afterKeying = startSeconds + static_cast<double>(best.Starts[i]) * step > keyingEndSeconds + *dot;
-        if (best.Margins[i] < (callSign ? -kSureMargin : kSureMargin) || best.Weakest[i] < kFaintestMark || afterKeying || inDoubt[i]) {
+        const bool heard = callSign ? best.Margins[i] >= -kSureMargin
+                                    : best.Margins[i] >= kSureMargin && best.Weakest[i] >= kFaintestMark && !afterKeying && !inDoubt[i];
+        if (!heard) {
             if (i < fixed)
                 return std::nullopt;
             letters[i] = '?';

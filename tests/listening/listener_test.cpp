@@ -179,7 +179,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                              // Rayleigh fading moves the level by 10 dB within a few dots near
                              // its nulls, faster than the level measured around a mark follows:
                              // marks 45 dB over the noise read as sure silences.
-                             HardPass{"StrongRayleigh", 2, 30, 0, 0, Fading::Rayleigh, 14, 8},
+                             // (Without that allowance it copies 3; the check on a null in a
+                             // dash's middle below leaves 7.)
+                             HardPass{"StrongRayleigh", 2, 30, 0, 0, Fading::Rayleigh, 14, 6},
+                             // A null took the middle of a dash, which read as two sure dots
+                             // (C as 6, B as 5): next to a mark at full strength, a faint value
+                             // reads as silence.
+                             HardPass{"NullInADash", 1, 30, 0, 0, Fading::Rayleigh, 15, 5},
+                             // A null over one mark of the call sign dropped frames whose every
+                             // value was sure.
+                             HardPass{"NullOnTheCallSign", 13, 10, 0, 300, Fading::Rayleigh, 14, 3},
                              // One frame's call sign ended in a faint dot: its B and a D stood
                              // within a nat, and the frame went unprinted though every value
                              // in it was sure.
