@@ -54,10 +54,11 @@ LetterShape ShapeOf(char letter)
 }
 
 // out[t] = max(out[t], in[t - k] - penalty(k)) over k in [from, to]
-// (behind), or in[t + k] (ahead). Short windows: plain loops the compiler
-// vectorises.
+// (behind), or in[t + k] (ahead), for t in [low, high]. Short windows: plain
+// loops the compiler vectorises.
 template <typename Penalty>
-void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, Penalty penaltyOf, std::vector<float>& out)
+void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, Penalty penaltyOf, int low, int high,
+                   std::vector<float>& out)
 {
     const int n = static_cast<int>(in.size());
     const float* source = in.data();
@@ -65,10 +66,12 @@ void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, P
     for (int k = from; k <= to && k < n; ++k) {
         const float penalty = penaltyOf(k);
         if (ahead) {
-            for (int t = 0; t + k < n; ++t)
+            const int end = std::min(n - k, high + 1);
+            for (int t = std::max(0, low); t < end; ++t)
                 target[t] = std::max(target[t], source[t + k] - penalty);
         } else {
-            for (int t = k; t < n; ++t)
+            const int end = std::min(n, high + 1);
+            for (int t = std::max(k, low); t < end; ++t)
                 target[t] = std::max(target[t], source[t - k] - penalty);
         }
     }
@@ -127,16 +130,15 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
     auto spanOf = [&](int l) { return shapes[static_cast<std::size_t>(l)].Dots * stepsPerDot; };
     auto quarters = [&](int q) { return (q * stepsPerDot + 2) / 4; };
     // out[t] = max over both gap windows behind (or ahead of) t, the one
-    // the layout does not expect there penalised.
-    auto gapMax = [&](const std::vector<float>& in, bool ahead, bool wordGap, std::vector<float>& out) {
-        std::fill(out.begin(), out.end(), kImpossible);
+    // the layout does not expect there penalised; `out` holds kImpossible.
+    auto gapMax = [&](const std::vector<float>& in, bool ahead, bool wordGap, int low, int high, std::vector<float>& out) {
         for (std::size_t g = 0; g < kGaps.size(); ++g) {
             const double layout = (g == 1) != wordGap ? kLayoutPenalty : 0.0;
             auto penalty = [&](int k) {
                 const double off = static_cast<double>(k) / stepsPerDot - kNominalGapDots[g];
                 return static_cast<float>(layout + kGapOffCost * off * off);
             };
-            WindowMaxInto(in, quarters(kGaps[g].FromQuarters), quarters(kGaps[g].ToQuarters), ahead, penalty, out);
+            WindowMaxInto(in, quarters(kGaps[g].FromQuarters), quarters(kGaps[g].ToQuarters), ahead, penalty, low, high, out);
         }
     };
     const std::size_t width = evidence.size() + 1; // end steps run to `steps`
@@ -151,6 +153,20 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
         return static_cast<int>(it - values.begin());
     };
     std::vector<int> earliest(count, 0);
+    // ... and where each can end at the latest: what follows it must still
+    // fit, at its shortest letters and gaps.
+    std::vector<int> shortest(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        shortest[i] = std::numeric_limits<int>::max();
+        for (char c : positions[i].Letters)
+            shortest[i] = std::min(shortest[i], spanOf(index[static_cast<unsigned char>(c)]));
+    }
+    int shortestGap = quarters(kGaps[0].FromQuarters);
+    for (const GapWindow& gap : kGaps)
+        shortestGap = std::min(shortestGap, quarters(gap.FromQuarters));
+    std::vector<int> lastEnd(count, steps);
+    for (std::size_t i = count - 1; i > 0; --i)
+        lastEnd[i - 1] = lastEnd[i] - shortest[i] - shortestGap;
     std::vector<float> ends(width);
     for (std::size_t i = 0; i + 1 < count; ++i) {
         std::fill(ends.begin(), ends.end(), kImpossible);
@@ -158,13 +174,13 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
         for (char c : positions[i].Letters) {
             const int l = index[static_cast<unsigned char>(c)];
             const int span = spanOf(l);
-            for (int t = earliest[i]; t + span <= steps; ++t) {
+            for (int t = earliest[i]; t + span <= lastEnd[i]; ++t) {
                 const float s = forward[i][static_cast<std::size_t>(t)] + score[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)];
                 float& e = ends[static_cast<std::size_t>(t + span)];
                 e = std::max(e, s);
             }
         }
-        gapMax(ends, false, positions[i].WordGapAfter, forward[i + 1]);
+        gapMax(ends, false, positions[i].WordGapAfter, earliest[i], lastEnd[i + 1] - shortest[i + 1], forward[i + 1]);
     }
     earliest[count - 1] = firstPossible(forward[count - 1]);
 
@@ -177,13 +193,13 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
         for (char c : positions[i].Letters) {
             const int l = index[static_cast<unsigned char>(c)];
             const int span = spanOf(l);
-            for (int t = earliest[i]; t + span <= steps; ++t) {
+            for (int t = earliest[i]; t + span <= lastEnd[i]; ++t) {
                 const float s = score[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)] + after[i][static_cast<std::size_t>(t + span)];
                 float& b = starts[static_cast<std::size_t>(t)];
                 b = std::max(b, s);
             }
         }
-        gapMax(starts, true, positions[i - 1].WordGapAfter, after[i - 1]);
+        gapMax(starts, true, positions[i - 1].WordGapAfter, earliest[i - 1], lastEnd[i - 1], after[i - 1]);
     }
 
     // Each position's best letter against its best rival, over whole readings.
@@ -202,7 +218,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
             const int span = spanOf(l);
             float letterBest = kImpossible;
             std::size_t letterStart = 0;
-            for (int t = earliest[i]; t + span <= steps; ++t) {
+            for (int t = earliest[i]; t + span <= lastEnd[i]; ++t) {
                 const auto at = static_cast<std::size_t>(t);
                 const float s = forward[i][at] + score[static_cast<std::size_t>(l)][at] + after[i][at + static_cast<std::size_t>(span)];
                 if (s > letterBest) {
@@ -226,7 +242,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
                 continue;
             const int l = index[static_cast<unsigned char>(c)];
             const int span = spanOf(l);
-            for (int t = earliest[i]; t + span <= steps; ++t) {
+            for (int t = earliest[i]; t + span <= lastEnd[i]; ++t) {
                 const auto at = static_cast<std::size_t>(t);
                 rival = std::max(rival, forward[i][at] + score[static_cast<std::size_t>(l)][at] + after[i][at + static_cast<std::size_t>(span)]);
             }
