@@ -49,26 +49,46 @@ std::vector<bool> OffLayout(const ReadingOnGrid& read)
     return off;
 }
 
+// The step of letter i's dot place `dot` (in dots from its start).
+std::size_t StepOf(const ReadingOnGrid& read, std::size_t i, int dot)
+{
+    return std::min(read.Power.size() - 1, read.Reading.Starts[i] + static_cast<std::size_t>(dot * read.StepsPerDot));
+}
+
+// The signal power (noise taken off) heard at letter i's dot place `dot`.
+double HeardAt(const ReadingOnGrid& read, std::size_t i, int dot)
+{
+    return double(read.Power[StepOf(read, i, dot)]) - read.Noise;
+}
+
+// Letter i's marks average so far over the noise that a mark faded well
+// below them would still be heard.
+bool FadeProof(const ReadingOnGrid& read, std::size_t i)
+{
+    const std::vector<int> keyed = KeyedDots(read.Reading.Letters[i]);
+    double heard = 0;
+    for (int dot : keyed)
+        heard += HeardAt(read, i, dot);
+    return heard / static_cast<double>(keyed.size()) > kFadeProofMarkSnr * read.Noise;
+}
+
 // A letter whose own marks come in weaker than the level around them sits
 // in a fade the level did not follow: there a faded mark reads as a sure
-// silence, so the letter cannot be sure. Unless its marks stand so far over
-// the noise that a mark faded well below them is still heard.
+// silence, so the letter cannot be sure. Unless it is fade-proof.
 bool InFade(const ReadingOnGrid& read, std::size_t i)
 {
-    const FrameReading& best = read.Reading;
-    const std::vector<int> keyed = KeyedDots(best.Letters[i]);
+    if (FadeProof(read, i))
+        return false;
     const double noise = read.Noise;
     double heard = 0;
     double expected = 0;
     double variance = 0;
-    for (int keyedDot : keyed) {
-        const std::size_t t = std::min(read.Power.size() - 1, best.Starts[i] + static_cast<std::size_t>(keyedDot * read.StepsPerDot));
-        heard += double(read.Power[t]) - noise;
-        expected += read.Level[t];
-        variance += 2 * double(read.Level[t]) * noise + noise * noise;
+    for (int dot : KeyedDots(read.Reading.Letters[i])) {
+        const double level = read.Level[StepOf(read, i, dot)];
+        heard += HeardAt(read, i, dot);
+        expected += level;
+        variance += 2 * level * noise + noise * noise;
     }
-    if (heard / static_cast<double>(keyed.size()) > kFadeProofMarkSnr * noise)
-        return false;
     // Noise alone moves a letter's power by its spread: only a shortfall
     // beyond that says the level is wrong here (one faint dot of an E is
     // often just noise).
@@ -148,23 +168,12 @@ bool GapHeard(const ReadingOnGrid& read, std::size_t i)
 // mark.
 bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
 {
-    if (i >= read.Slots.size())
-        return false;
-    const FrameReading& best = read.Reading;
-    auto heardAt = [&](int dot) {
-        const std::size_t t = std::min(read.Power.size() - 1, best.Starts[i] + static_cast<std::size_t>(dot * read.StepsPerDot));
-        return double(read.Power[t]) - read.Noise;
-    };
-    const std::vector<int> keyed = KeyedDots(best.Letters[i]);
+    if (i >= read.Slots.size() || !FadeProof(read, i))
+        return false; // the fade check weighs letters that are not
     double strongest = 0;
-    double sum = 0;
-    for (int dot : keyed) {
-        strongest = std::max(strongest, heardAt(dot));
-        sum += heardAt(dot);
-    }
-    if (sum / static_cast<double>(keyed.size()) <= kFadeProofMarkSnr * read.Noise)
-        return false; // the fade check weighs these
-    const std::string_view code = MorseCodeOf(best.Letters[i]);
+    for (int dot : KeyedDots(read.Reading.Letters[i]))
+        strongest = std::max(strongest, HeardAt(read, i, dot));
+    const std::string_view code = MorseCodeOf(read.Reading.Letters[i]);
     int at = 0;
     for (std::size_t k = 0; k + 1 < code.size(); ++k) {
         const int next = at + (code[k] == '-' ? kDashDots : 1) + 1;
@@ -172,7 +181,7 @@ bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
             const std::string filled = std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2));
             const char other = LetterOfCode(filled);
             if (other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos &&
-                std::min(heardAt(at), heardAt(next)) < strongest / kNullFall)
+                std::min(HeardAt(read, i, at), HeardAt(read, i, next)) < strongest / kNullFall)
                 return true;
         }
         at = next;
