@@ -32,7 +32,8 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
 // (ascending) where a reading keys a dot's worth of key-down. Each value takes a Gaussian-weighted
 // mean (spread `spreadValues`) of the marks near it, leaving out those within
 // `ownValues` of it, so a mark is weighed against its neighbours and never
-// against itself. Where no mark is near, the nearest level holds.
+// against itself. Where no mark is near, the last level measured before it
+// holds (the first one, before any).
 std::vector<float> LevelFromMarks(std::span<const float> power, double noise, std::span<const std::size_t> marks, double spreadValues,
                                   std::size_t ownValues);
 

@@ -8,6 +8,7 @@
 #include "letter_doubts.h"
 #include "morse_code.h"
 #include "percentile.h"
+#include "sliding_extremes.h"
 #include "tone_refiner.h"
 
 #include "decoding/beacon_line.h"
@@ -84,22 +85,15 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // The loudest value within a dot either side: next to a full-strength
     // mark a weaker value is the matched filter half over it (or a mark
     // jitter moved), not a faded mark, and is weighed at the full level.
-    std::vector<float> nearbyPeak(power.size());
-    for (std::size_t n = 0; n < power.size(); ++n) {
-        const std::size_t from = n > length ? n - length : 0;
-        const std::size_t to = std::min(power.size(), n + length + 1);
-        nearbyPeak[n] = *std::max_element(power.begin() + static_cast<std::ptrdiff_t>(from), power.begin() + static_cast<std::ptrdiff_t>(to));
-    }
+    const std::vector<float> nearbyPeak = SlidingMax(power, length);
     std::vector<float> swing; // how far the level moves nearby, as a ratio
     auto measureSwing = [&] {
         const auto reach = static_cast<std::size_t>(kLevelSwingDots * *dot * rate_);
-        swing.assign(levels.size(), 1.0f);
-        for (std::size_t n = 0; n < levels.size(); ++n) {
-            const std::size_t from = n > reach ? n - reach : 0;
-            const std::size_t to = std::min(levels.size(), n + reach + 1);
-            const auto [low, high] = std::minmax_element(levels.begin() + static_cast<std::ptrdiff_t>(from), levels.begin() + static_cast<std::ptrdiff_t>(to));
-            swing[n] = static_cast<float>(std::clamp(double(*high) / std::max(double(*low), 1e-30), 1.0, kDeepestFade));
-        }
+        const std::vector<float> low = SlidingMin(levels, reach);
+        const std::vector<float> high = SlidingMax(levels, reach);
+        swing.resize(levels.size());
+        for (std::size_t n = 0; n < levels.size(); ++n)
+            swing[n] = static_cast<float>(std::clamp(double(high[n]) / std::max(double(low[n]), 1e-30), 1.0, kDeepestFade));
     };
     measureSwing();
     // The key-down test at value n, `test` given the level to weigh at:
@@ -123,21 +117,21 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     FrameKind kind = FrameKind::TFrame;
     FrameReading best;
     // `known`: the kind a reading before heard clearly, the only one searched.
-    auto read = [&](std::optional<FrameKind> known) {
+    // `slip`: each mark may sit a little off its place (the second reading,
+    // the one that decides; the first only places the marks, and reads as
+    // sure only where every letter stands clear).
+    auto read = [&](std::optional<FrameKind> known, bool slip) {
         // A dash weighs as its three dots, each on its own: a three-dot matched
         // filter gives a window half over a dot and a gap positive evidence too,
         // which blurs dots and dashes more than it gains.
         for (std::size_t t = 0; t < steps; ++t)
             dashEvidence[t] = evidence[t] + (t + grid < steps ? evidence[t + grid] : 0.0f) +
                               (t + 2 * grid < steps ? evidence[t + 2 * grid] : 0.0f);
-        // The second reading, the one that decides, lets each mark slip a
-        // little off its place; the first only places the marks, and reads
-        // as sure only where every letter stands clear.
         std::vector<float> slippedDots;
         std::vector<float> slippedDashes;
         std::span<const float> dots = evidence;
         std::span<const float> dashes = dashEvidence;
-        if (grid == kStepsPerDot) {
+        if (slip) {
             slippedDots = LetMarksSlip(evidence, grid);
             slippedDashes = LetMarksSlip(dashEvidence, grid);
             dots = slippedDots;
@@ -156,7 +150,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
             }
         }
     };
-    read(std::nullopt);
+    read(std::nullopt, false);
     // Fading moves the level faster than a level taken from the loudest
     // values nearby can follow: in a Rayleigh fade's trough the level stays
     // high, and the faded marks there read as sure silences. The marks of the
@@ -191,7 +185,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
             const std::size_t n = places[t];
             evidence[t] = static_cast<float>(weighed(n, [&](double level) { return CoherentMarkLogLikelihood(filtered[n], level, noise, carrier[t]); }));
         }
-        read(firstKindClear ? std::optional<FrameKind>(kind) : std::nullopt);
+        read(firstKindClear ? std::optional<FrameKind>(kind) : std::nullopt, true);
     }
 
     // Ways a reading goes wrong that its margins do not show.

@@ -5,11 +5,13 @@
 #include "listening/carrier_reference.h"
 #include "listening/dot_length.h"
 #include "listening/keying_envelope.h"
+#include "listening/sliding_extremes.h"
 #include "listening/tone_search.h"
 #include "listening/working_rate_decimator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -289,6 +291,29 @@ TEST(CarrierReference, aKnownPhaseSharpensTheKeyDownTest)
         const double coherent = CoherentMarkLogLikelihood(c.Z, 16, 1, known);
         EXPECT_EQ(coherent > rician, c.CoherentHigher) << c.What << ": " << coherent << " against " << rician;
     }
+}
+
+// The least and greatest within a window either side match a plain scan,
+// for windows narrower than, as wide as and wider than the values, with
+// runs of equal values.
+TEST(SlidingExtremes, matchAPlainScanOfEveryWindow)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> level(0, 9);
+    std::vector<float> values(200);
+    for (float& v : values)
+        v = static_cast<float>(level(rng));
+    for (std::size_t reach : {0u, 1u, 7u, 199u, 500u}) {
+        const auto low = SlidingMin(values, reach);
+        const auto high = SlidingMax(values, reach);
+        for (std::size_t n = 0; n < values.size(); ++n) {
+            const auto from = values.begin() + static_cast<std::ptrdiff_t>(n > reach ? n - reach : 0);
+            const auto to = values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), n + reach + 1));
+            ASSERT_EQ(low[n], *std::min_element(from, to)) << "reach " << reach << " at " << n;
+            ASSERT_EQ(high[n], *std::max_element(from, to)) << "reach " << reach << " at " << n;
+        }
+    }
+    EXPECT_TRUE(SlidingMax(std::vector<float>{}, 3).empty());
 }
 
 } // namespace
