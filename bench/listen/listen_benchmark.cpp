@@ -8,6 +8,7 @@
 #include "listening/listener.h"
 #include "peer_decoder.h"
 #include "sample_beacon_lines.h"
+#include "sweep_points.h"
 
 #include <CLI/CLI.hpp>
 #include <sndfile.h>
@@ -32,46 +33,11 @@ using beacon_audio::Fading;
 using listen_bench::PrintedLine;
 using listen_bench::Score;
 using listen_bench::TruthLine;
-
-struct Condition {
-    const char* Name;
-    double Wpm;
-    double DriftHz;
-    Fading Fade;
-};
-
-constexpr Condition kClean{"clean tone", 20, 0, Fading::None};
-constexpr Condition kDrift{"drift ±300 Hz over the pass", 20, 300, Fading::None};
-constexpr Condition kSlowFade{"slow fading 0 to −15 dB, 10 s", 20, 0, Fading::Slow};
-constexpr Condition kDriftRayleigh{"drift ±300 Hz + Rayleigh 0.2 Hz", 20, 300, Fading::Rayleigh};
-constexpr Condition kSlow12{"12 WPM, found automatically", 12, 0, Fading::None};
-constexpr Condition kFast22{"22 WPM, found automatically", 22, 0, Fading::None};
-
-// One row of the sweep: a condition at one SNR, and the goal set for it.
-struct Point {
-    const Condition* Where;
-    double SnrDb;
-    const char* Goal;
-    bool Quick; // part of the --quick subset
-};
-
-constexpr Point kSweep[] = {
-    {&kClean, 20, "16/16, CER ≤ 0.5 %", false},
-    {&kClean, 10, "16/16, CER ≤ 0.5 %", true},
-    {&kClean, 5, "16/16, CER ≤ 0.5 %", false},
-    {&kClean, 0, "16/16, CER ≤ 0.5 %", true},
-    {&kClean, -3, "", false},
-    {&kClean, -6, "≥ 15/16, CER ≤ 1 %", true},
-    {&kClean, -9, "≥ 8/16", false},
-    {&kDrift, 0, "", false},
-    {&kDrift, -6, "≥ 14/16", true},
-    {&kSlowFade, 5, "≥ 15/16", false},
-    {&kSlowFade, 0, "≥ 12/16", true},
-    {&kDriftRayleigh, 10, "≥ 12/16", false},
-    {&kDriftRayleigh, 0, "≥ 8/16", true},
-    {&kSlow12, -6, "≥ 15/16", true},
-    {&kFast22, -6, "≥ 15/16", false},
-};
+using listen_bench::kSweep;
+using listen_bench::SweepSeed;
+using listen_bench::SweepSettings;
+using listen_bench::Condition;
+using listen_bench::Point;
 
 double ThreadCpuSeconds()
 {
@@ -177,22 +143,14 @@ void Sweep(const Options& options)
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     const auto wav = WavPath();
-    std::uint64_t seed = 1;
-    for (const Point& point : kSweep) {
-        ++seed;
+    for (std::size_t index = 0; index < std::size(kSweep); ++index) {
+        const Point& point = kSweep[index];
         const Condition& condition = *point.Where;
         const bool chosen = std::string_view(condition.Name).find(options.Only) != std::string_view::npos;
         if ((options.Quick && !point.Quick) || !chosen)
             continue;
-        const auto lines = beacon_audio::SampleBeaconLines(options.Frames, seed);
-        beacon_audio::RenderSettings settings;
-        settings.SampleRate = kRate;
-        settings.Wpm = condition.Wpm;
-        settings.PitchHz = 800;
-        settings.SnrDb = point.SnrDb;
-        settings.DriftHz = condition.DriftHz;
-        settings.Fade = condition.Fade;
-        settings.Seed = seed;
+        const auto lines = beacon_audio::SampleBeaconLines(options.Frames, SweepSeed(index));
+        const beacon_audio::RenderSettings settings = SweepSettings(index, kRate);
         const beacon_audio::Rendering rendering = beacon_audio::RenderBeacon(lines, settings);
         std::vector<TruthLine> truth;
         for (const auto& line : rendering.Lines)

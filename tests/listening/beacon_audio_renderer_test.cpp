@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -236,6 +237,39 @@ TEST(Renderer, interfererKeysBesideTheBeacon)
     const auto r = RenderBeacon(Lines({"E"}), s);
     // During the first gap only the interferer keys.
     EXPECT_GT(PowerAt(r.Samples, s.SampleRate, 950, 0.2, 2.8), 1000 * PowerAt(r.Samples, s.SampleRate, 800, 0.2, 2.8));
+}
+
+// The carrier handed back for a decoder told everything must be what the
+// recording holds key-down, on its scale, with the noise's stated spread
+// left over; and it is there while the key is up too, to compare with.
+TEST(Renderer, keyDownCarrierAndNoiseSigmaAccountForTheRecording)
+{
+    RenderSettings s;
+    s.Wpm = 5; // 0.72 s dashes
+    s.SnrDb = 6;
+    s.DriftHz = 200;
+    s.KeepKeyDown = true;
+    for (Fading fade : {Fading::None, Fading::Rayleigh}) {
+        s.Fade = fade;
+        const auto r = RenderBeacon(Lines({"T"}), s);
+        ASSERT_EQ(r.KeyDown.size(), r.Samples.size());
+        const auto from = static_cast<std::size_t>((s.GapSeconds + 0.05) * s.SampleRate);
+        const auto to = static_cast<std::size_t>((s.GapSeconds + 0.67) * s.SampleRate);
+        double residue = 0;
+        double carrier = 0;
+        for (std::size_t n = from; n < to; ++n) {
+            residue += std::pow(double(r.Samples[n]) - r.KeyDown[n].real(), 2);
+            carrier += std::norm(std::complex<double>(r.KeyDown[n])) / 2;
+        }
+        const double count = double(to - from);
+        EXPECT_NEAR(std::sqrt(residue / count) / r.NoiseSigma, 1.0, 0.03);
+        if (fade == Fading::None) {
+            // Carrier power over the noise in 2,500 Hz is the SNR set.
+            const double noiseIn2500 = r.NoiseSigma * r.NoiseSigma * 2500 / (s.SampleRate / 2);
+            EXPECT_NEAR(10 * std::log10(carrier / count / noiseIn2500), *s.SnrDb, 0.05);
+        }
+        EXPECT_GT(std::norm(std::complex<double>(r.KeyDown[from / 2])), 0) << "key up, the carrier is still handed back";
+    }
 }
 
 TEST(Renderer, sameSeedSameRecordingOtherSeedOtherNoise)

@@ -145,6 +145,9 @@ Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings&
 
     std::normal_distribution<double> gauss(0.0, 1.0);
     out.Samples.resize(count);
+    if (s.KeepKeyDown)
+        out.KeyDown.resize(count);
+    out.NoiseSigma = noiseSigma * scale;
     double phase = 0;
     double interfererPhase = 0;
     const double interfererHz = s.PitchHz + s.InterfererOffsetHz.value_or(0);
@@ -170,7 +173,10 @@ Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings&
             const double w = static_cast<double>(n % gainStep) / static_cast<double>(gainStep);
             gain = gainFrom * (1 - w) + gainTo * w;
         }
-        double x = envelope[n] * kCarrierAmplitude * std::real(gain * std::polar(1.0, phase));
+        const std::complex<double> keyDown = kCarrierAmplitude * gain * std::polar(1.0, phase);
+        if (s.KeepKeyDown)
+            out.KeyDown[n] = std::complex<float>(keyDown * scale);
+        double x = envelope[n] * std::real(keyDown);
         if (!interferer.empty()) {
             interfererPhase = std::fmod(interfererPhase + kTwoPi * interfererHz / rate, kTwoPi);
             x += interferer[n] * interfererAmplitude * std::sin(interfererPhase);

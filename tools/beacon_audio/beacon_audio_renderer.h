@@ -1,5 +1,6 @@
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -38,6 +39,9 @@ struct RenderSettings {
     double InterfererWpm = 18;
     double GapSeconds = 3; // silence between transmissions, and before the first and after the last
     std::uint64_t Seed = 1;
+    // Also hand back the beacon's carrier as it arrives key-down (for a
+    // decoder told everything, which measures what is possible at all).
+    bool KeepKeyDown = false;
 };
 
 // Where a keyed line lies in the recording.
@@ -50,6 +54,12 @@ struct RenderedLine {
 struct Rendering {
     std::vector<float> Samples; // mono, full scale +-1
     std::vector<RenderedLine> Lines;
+    // With KeepKeyDown: the beacon's carrier at every sample as if keyed down,
+    // as a phasor whose real part is what the recording holds (drift, fading
+    // and phase as rendered, on the scale of Samples); and the noise's
+    // standard deviation on that scale.
+    std::vector<std::complex<float>> KeyDown;
+    double NoiseSigma = 0;
 };
 
 // Each line is one transmission; blanks in it are keyed as word gaps.
