@@ -43,6 +43,11 @@ constexpr double kFadeDepthCost = 10;
 // either side: where it holds steady, a weaker value is no fade (keying
 // jitter moves marks off the grid at full strength).
 constexpr double kLevelSwingDots = 9;
+// The floor under the level the marks measure, as a fraction of the one
+// under the first (27 dB under the strong parts). Over 20 recordings each of
+// Rayleigh fading at +30 dB and with drift at +10 dB, sure frames went from
+// 107 to 119 and 60 to 71, with no new wrong frame; a hundredth did the same.
+constexpr double kMarkedFloorFraction = 0.1;
 } // namespace
 
 std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex<float>> baseband, double startSeconds, double pitchHz,
@@ -173,9 +178,13 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         steps = stepsIn();
         evidence.resize(steps);
         dashEvidence.resize(steps);
+        // Measured on marks, the level may go deeper than the floor above:
+        // Rayleigh nulls reach 20 to 30 dB down, and a level held 17 dB down
+        // there reads a mark in the null as a sure silence. The floor stays
+        // for the stretches no mark measures.
         levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length);
         for (float& v : levels)
-            v = std::max(v, floor);
+            v = std::max(v, static_cast<float>(kMarkedFloorFraction * floor));
         measureSwing();
         std::vector<std::size_t> places(steps);
         for (std::size_t t = 0; t < steps; ++t)

@@ -186,6 +186,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                              // (C as 6, B as 5): next to a mark at full strength, a faint value
                              // reads as silence.
                              HardPass{"NullInADash", 1, 30, 0, 0, Fading::Rayleigh, 15, 5},
+                             // Nulls deeper than the floor under the level (17 dB): the level
+                             // the marks measured was held up there, and marks in the null read
+                             // as sure silences (5 of 16 copied, one frame lost).
+                             HardPass{"NullBelowTheFloor", 4, 30, 0, 0, Fading::Rayleigh, 16, 7},
                              // A null over one mark of the call sign dropped frames whose every
                              // value was sure.
                              HardPass{"NullOnTheCallSign", 13, 10, 0, 300, Fading::Rayleigh, 14, 3},
