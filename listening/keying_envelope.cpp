@@ -135,16 +135,17 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
 }
 
 std::vector<float> LevelFromMarks(std::span<const float> power, double noise, std::span<const std::size_t> marks, double spreadValues,
-                                  std::size_t ownValues)
+                                  std::size_t ownValues, std::size_t every)
 {
     const std::size_t n = power.size();
     std::vector<float> level(n, 0.0f);
     if (n == 0 || marks.empty())
         return level;
+    every = std::max<std::size_t>(every, 1);
     // Under a twentieth of one nearby mark's weight the level is a guess.
     constexpr double kLeastWeight = 0.05;
     std::vector<bool> measured(n, false);
-    for (std::size_t at = 0; at < n; ++at) {
+    auto measure = [&](std::size_t at) {
         double sum = 0;
         double weight = 0;
         ForEachMarkNear(marks, at, spreadValues, ownValues, [&](std::size_t k, double w) {
@@ -154,6 +155,23 @@ std::vector<float> LevelFromMarks(std::span<const float> power, double noise, st
         if (weight >= kLeastWeight) {
             level[at] = static_cast<float>(std::max(sum / weight, 0.0));
             measured[at] = true;
+        }
+    };
+    for (std::size_t at = 0; at < n; at += every)
+        measure(at);
+    if (every > 1) {
+        measure(n - 1);
+        // Between two measured values, the straight line; next to an
+        // unmeasured one, unmeasured (the hold below fills it).
+        for (std::size_t at = 0; at + 1 < n; at += every) {
+            const std::size_t next = std::min(at + every, n - 1);
+            if (!measured[at] || !measured[next])
+                continue;
+            for (std::size_t k = at + 1; k < next; ++k) {
+                const double w = static_cast<double>(k - at) / static_cast<double>(next - at);
+                level[k] = static_cast<float>(level[at] * (1 - w) + level[next] * w);
+                measured[k] = true;
+            }
         }
     }
     // Hold the nearest measured level where none was.
@@ -168,6 +186,17 @@ std::vector<float> LevelFromMarks(std::span<const float> power, double noise, st
         else
             level[at] = at < static_cast<std::size_t>(firstMeasured - measured.begin()) ? opening : last;
     return level;
+}
+
+void SteadyWhereItAgrees(std::vector<float>& close, std::span<const float> wide, double noise, double marksNear, double agreement)
+{
+    for (std::size_t n = 0; n < close.size() && n < wide.size(); ++n) {
+        // A mark's power (noise taken off) spreads by sqrt(2 S N + N^2)
+        // around the signal's S, in complex noise of power N.
+        const double spread = std::sqrt((2 * double(wide[n]) * noise + noise * noise) / marksNear);
+        if (std::abs(double(close[n]) - double(wide[n])) <= agreement * spread)
+            close[n] = wide[n];
+    }
 }
 
 double LogBesselI0(double x)

@@ -34,8 +34,18 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
 // `ownValues` of it, so a mark is weighed against its neighbours and never
 // against itself. Where no mark is near, the last level measured before it
 // holds (the first one, before any).
+// `every`: measured only every that many values and drawn straight between,
+// for a spread so wide that the level cannot bend within them (a mark's own
+// value then leaves out only where it is measured).
 std::vector<float> LevelFromMarks(std::span<const float> power, double noise, std::span<const std::size_t> marks, double spreadValues,
-                                  std::size_t ownValues);
+                                  std::size_t ownValues, std::size_t every = 1);
+
+// The level measured close by follows a fade but carries the noise of the
+// few marks it averages; measured wide it carries less. Where the close
+// level stays within `agreement` standard deviations of its noise (that of
+// `marksNear` marks, in noise power `noise`) of the wide one, the signal
+// held steady there and the wide one is taken; elsewhere the close one.
+void SteadyWhereItAgrees(std::vector<float>& close, std::span<const float> wide, double noise, double marksNear, double agreement);
 
 // ln I0(x), the log of the modified Bessel function of order 0.
 double LogBesselI0(double x);

@@ -32,6 +32,16 @@ constexpr double kClearKindMargin = 30;
 // enough to follow a fade, wide enough that a few marks share the noise.
 constexpr double kLevelSpreadDots = 3;
 constexpr double kPhaseSpreadDots = 2;
+// Where the signal holds steady, the level is taken over a wider stretch
+// (this spread, in dots), whose many marks leave less of their noise in it:
+// where the close level (about kMarksInLevelSpread marks) stays within
+// kLevelAgreement of its noise's standard deviations of it. Over seeds 1 to
+// 20, −9 dB went from 92 sure frames to 115 and the slow fade at +5 dB from
+// 221 to 234, with Rayleigh fading and jitter as before; a spread of 6 dots
+// let a wrong frame through, and one of 20 two in the slow fade.
+constexpr double kSteadyLevelSpreadDots = 12;
+constexpr double kMarksInLevelSpread = 4;
+constexpr double kLevelAgreement = 3;
 // A mark may come in weaker than the level measured around it (a fade
 // moving faster than the level follows), down to a tenth of it, at this
 // cost in nats for each factor e it falls short: where a dot carries
@@ -183,6 +193,8 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // there reads a mark in the null as a sure silence. The floor stays
         // for the stretches no mark measures.
         levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length);
+        SteadyWhereItAgrees(levels, LevelFromMarks(power, noise, marks, kSteadyLevelSpreadDots * *dot * rate_, length, std::max<std::size_t>(1, length / 8)),
+                            noise, kMarksInLevelSpread, kLevelAgreement);
         for (float& v : levels)
             v = std::max(v, static_cast<float>(kMarkedFloorFraction * floor));
         measureSwing();

@@ -190,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                              // the marks measured was held up there, and marks in the null read
                              // as sure silences (5 of 16 copied, one frame lost).
                              HardPass{"NullBelowTheFloor", 4, 30, 0, 0, Fading::Rayleigh, 16, 7},
+                             // At the edge of the noise, the level taken from the few marks
+                             // close by carried their noise into every letter's margin (5 of 16
+                             // copied); where the signal holds steady it is taken wider.
+                             HardPass{"SteadyLevelAtTheEdge", 5, -9, 0, 0, Fading::None, 16, 8},
                              // A null over one mark of the call sign dropped frames whose every
                              // value was sure.
                              HardPass{"NullOnTheCallSign", 13, 10, 0, 300, Fading::Rayleigh, 14, 3},

@@ -238,6 +238,37 @@ TEST(KeyingEnvelope, levelFromMarksFollowsAFadeMarkByMarkAndNeverWeighsAMarkAgai
     EXPECT_NEAR(level[kCount - 1], level[2890], 0.1 * level[2890]);
 }
 
+// Measured sparsely and drawn straight between, a wide level is the level
+// measured everywhere, within a hair (up to the last value, and in the hold
+// before the first mark and after the last).
+TEST(KeyingEnvelope, levelFromMarksMeasuredSparselyMatchesItMeasuredEverywhere)
+{
+    std::vector<float> power(3000, 1.0f);
+    std::vector<std::size_t> marks;
+    for (std::size_t n = 100; n < 2900; n += 10) {
+        marks.push_back(n);
+        power[n] = static_cast<float>(1 + 100 * std::pow(0.1, static_cast<double>(n) / 3000) * (1 + 0.3 * std::sin(0.7 * double(n))));
+    }
+    const auto everywhere = LevelFromMarks(power, 1.0, marks, 120, 0);
+    const auto sparse = LevelFromMarks(power, 1.0, marks, 120, 0, 8);
+    ASSERT_EQ(sparse.size(), everywhere.size());
+    for (std::size_t n = 0; n < power.size(); ++n)
+        ASSERT_NEAR(sparse[n], everywhere[n], 0.005 * everywhere[n]) << n;
+}
+
+// Where the close level differs from the wide one by no more than its
+// noise, the wide one stands; a real step (a fade) keeps the close one.
+TEST(KeyingEnvelope, steadyWhereItAgreesTakesTheWideLevelOnlyWithinTheNoise)
+{
+    const double noise = 1;
+    // Wide level 20: one mark's power spreads by sqrt(2 * 20 + 1) = 6.4, four
+    // marks' mean by 3.2; three of those is 9.6.
+    std::vector<float> wide(4, 20.0f);
+    std::vector<float> close{20.0f, 27.0f, 14.0f, 5.0f};
+    SteadyWhereItAgrees(close, wide, noise, 4, 3);
+    EXPECT_EQ(close, (std::vector<float>{20.0f, 20.0f, 20.0f, 5.0f}));
+}
+
 // A carrier whose phase still turns 1.5 Hz (what mixing left), keyed on
 // marks every 8 values, in noise of power 1 per value.
 TEST(CarrierReference, findsThePhaseUnderAResidualTurnAndHowWellItKnowsIt)
