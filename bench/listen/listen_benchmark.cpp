@@ -36,6 +36,7 @@ using listen_bench::TruthLine;
 using listen_bench::kSweep;
 using listen_bench::SweepSeed;
 using listen_bench::SweepSettings;
+using listen_bench::SnrText;
 using listen_bench::Condition;
 using listen_bench::Point;
 
@@ -102,13 +103,6 @@ std::string Percent(double fraction)
     char text[32];
     std::snprintf(text, sizeof text, "%.1f %%", 100 * fraction);
     return text;
-}
-
-std::string SnrText(double snr)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%+.0f", snr);
-    return snr == 0 ? "0" : std::string(text);
 }
 
 // Wrong frames are what must never happen: each one goes to standard error

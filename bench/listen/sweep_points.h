@@ -6,7 +6,9 @@
 #include "beacon_audio_renderer.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
+#include <string>
 
 namespace vornak::listen_bench {
 
@@ -72,6 +74,14 @@ inline beacon_audio::RenderSettings SweepSettings(std::size_t index, double rate
     settings.Fade = point.Where->Fade;
     settings.Seed = SweepSeed(index);
     return settings;
+}
+
+// An SNR as the tables print it: +10, 0, -6.
+inline std::string SnrText(double snr)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%+.0f", snr);
+    return snr == 0 ? "0" : std::string(text);
 }
 
 } // namespace vornak::listen_bench

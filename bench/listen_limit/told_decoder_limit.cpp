@@ -167,7 +167,7 @@ int main(int argc, char** argv)
             for (const beacon_audio::RenderedLine& line : rendering.Lines)
                 ReadLine(rendering, line, settings.Wpm, told, tally);
         }
-        std::printf("| %s | %+.0f | %s | %zu/%zu | %.1f %% | %zu/%zu | %zu |\n", point.Where->Name, point.SnrDb,
+        std::printf("| %s | %s | %s | %zu/%zu | %.1f %% | %zu/%zu | %zu |\n", point.Where->Name, listen_bench::SnrText(point.SnrDb).c_str(),
                     *point.Goal ? point.Goal : "—", tally.Right, tally.Frames,
                     100.0 * static_cast<double>(tally.Errors) / static_cast<double>(std::max<std::size_t>(1, tally.Characters)),
                     tally.Sure, tally.Frames, tally.SureWrong);
