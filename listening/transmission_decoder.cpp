@@ -36,9 +36,10 @@ constexpr double kPhaseSpreadDots = 2;
 // (this spread, in dots), whose many marks leave less of their noise in it:
 // where the close level (about kMarksInLevelSpread marks) stays within
 // kLevelAgreement of its noise's standard deviations of it. Over seeds 1 to
-// 20, −9 dB went from 92 sure frames to 115 and the slow fade at +5 dB from
-// 221 to 234, with Rayleigh fading and jitter as before; a spread of 6 dots
-// let a wrong frame through, and one of 20 two in the slow fade.
+// 20, −9 dB went from 92 sure frames to 113 and the slow fade at +5 dB from
+// 221 to 232, with Rayleigh fading and jitter as before; a wide spread of 6
+// dots let a wrong frame through (Rayleigh with drift at 0 dB), one of 20
+// dots two (the slow fade).
 constexpr double kSteadyLevelSpreadDots = 12;
 constexpr double kMarksInLevelSpread = 4;
 constexpr double kLevelAgreement = 3;
@@ -188,13 +189,13 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         steps = stepsIn();
         evidence.resize(steps);
         dashEvidence.resize(steps);
-        // Measured on marks, the level may go deeper than the floor above:
-        // Rayleigh nulls reach 20 to 30 dB down, and a level held 17 dB down
-        // there reads a mark in the null as a sure silence. The floor stays
-        // for the stretches no mark measures.
         levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length);
+        // The wide level changes little within an eighth of a dot.
         SteadyWhereItAgrees(levels, LevelFromMarks(power, noise, marks, kSteadyLevelSpreadDots * *dot * rate_, length, std::max<std::size_t>(1, length / 8)),
                             noise, kMarksInLevelSpread, kLevelAgreement);
+        // Measured on marks, the level may go deeper than the floor above:
+        // Rayleigh nulls reach 20 to 30 dB down, and a level held 17 dB down
+        // there reads a mark in the null as a sure silence.
         for (float& v : levels)
             v = std::max(v, static_cast<float>(kMarkedFloorFraction * floor));
         measureSwing();
