@@ -15,6 +15,7 @@
 //   build/bench/listen_limit/bench_listen_limit [--frames N] [--seeds N] [--only TEXT]
 //                                               [--unknown-phase] [--free-timing]
 #include "beacon_audio_renderer.h"
+#include "decoding/beacon_line.h"
 #include "frame_score.h"
 #include "listening/frame_grammar.h"
 #include "listening/frame_search.h"
@@ -46,7 +47,6 @@ constexpr float kNoMark = -1e6f;
 // Dots before the first mark and after the last, so that the search may
 // also read the frame shorter or longer than it was sent.
 constexpr int kMarginDots = 12;
-constexpr std::size_t kCallSignLetters = 6;
 
 struct Told {
     bool Phase = true;   // the carrier's phase, not only its strength
@@ -116,7 +116,8 @@ void ReadLine(const beacon_audio::Rendering& rendering, const beacon_audio::Rend
     std::erase(sent, ' ');
     const bool right = best.Letters == sent;
     bool sure = true;
-    for (std::size_t i = kCallSignLetters; i < best.Margins.size(); ++i)
+    // The call sign is known: only the kind and value letters must be sure.
+    for (std::size_t i = kCallSign.size(); i < best.Margins.size(); ++i)
         sure = sure && best.Margins[i] >= listening::TransmissionDecoder::kSureMargin;
     ++tally.Frames;
     tally.Right += right;
