@@ -40,16 +40,10 @@ struct LetterShape {
 LetterShape ShapeOf(char letter)
 {
     LetterShape shape{letter, {}, {}, 0};
-    const std::string_view code = MorseCodeOf(letter);
-    int at = 0;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (i > 0)
-            ++at; // gap inside the letter
-        const int length = code[i] == '-' ? kDashDots : 1;
-        (code[i] == '-' ? shape.DashesAt : shape.DotsAt).push_back(at);
-        at += length;
+    for (const LetterMark& mark : MarksOf(letter)) {
+        (mark.Dots == kDashDots ? shape.DashesAt : shape.DotsAt).push_back(mark.At);
+        shape.Dots = mark.At + mark.Dots;
     }
-    shape.Dots = at;
     return shape;
 }
 

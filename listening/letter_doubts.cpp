@@ -100,25 +100,24 @@ bool InFade(const ReadingOnGrid& read, std::size_t i)
 // dash keys down all through: every place between its ends must hear it.
 bool DashSplit(const ReadingOnGrid& read, std::size_t i)
 {
-    const FrameReading& best = read.Reading;
     const int grid = read.StepsPerDot;
     const std::size_t steps = read.Evidence.size();
-    std::size_t at = best.Starts[i];
-    for (char element : MorseCodeOf(best.Letters[i])) {
-        const int dots = element == '-' ? kDashDots : 1;
-        if (element == '-') {
-            std::vector<float> inside;
-            for (std::size_t k = 1; k < static_cast<std::size_t>(dots - 1) * grid && at + k < steps; ++k)
-                inside.push_back(read.Evidence[at + k]);
-            // Where the dash is strong, noise moves its evidence by about
-            // the square root of twice its size; a dip to a quarter of its
-            // middle is a gap between two dots, not noise.
-            const float lowest = inside.empty() ? 0.0f : *std::min_element(inside.begin(), inside.end());
-            const double middle = Percentile(inside, 0.5);
-            if (!inside.empty() && (lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle)))
-                return true;
-        }
-        at += static_cast<std::size_t>(dots + 1) * grid;
+    for (const LetterMark& mark : MarksOf(read.Reading.Letters[i])) {
+        if (mark.Dots != kDashDots)
+            continue;
+        const std::size_t at = read.Reading.Starts[i] + static_cast<std::size_t>(mark.At * grid);
+        std::vector<float> inside;
+        for (std::size_t k = 1; k < static_cast<std::size_t>(mark.Dots - 1) * grid && at + k < steps; ++k)
+            inside.push_back(read.Evidence[at + k]);
+        if (inside.empty())
+            continue;
+        // Where the dash is strong, noise moves its evidence by about the
+        // square root of twice its size; a dip to a quarter of its middle is
+        // a gap between two dots, not noise.
+        const float lowest = *std::min_element(inside.begin(), inside.end());
+        const double middle = Percentile(inside, 0.5);
+        if (lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle))
+            return true;
     }
     return false;
 }
@@ -132,28 +131,24 @@ bool GapHeard(const ReadingOnGrid& read, std::size_t i)
     const FrameReading& best = read.Reading;
     const int grid = read.StepsPerDot;
     const std::size_t steps = read.Evidence.size();
-    std::size_t at = best.Starts[i];
+    const auto stepAt = [&](int dots) { return best.Starts[i] + static_cast<std::size_t>(dots * grid); };
+    const std::vector<LetterMark> letterMarks = MarksOf(best.Letters[i]);
     std::vector<float> marks;
-    std::vector<std::size_t> innerGaps;
-    for (char element : MorseCodeOf(best.Letters[i])) {
-        const int dots = element == '-' ? kDashDots : 1;
-        for (int k = 0; k < dots; ++k)
-            if (at + static_cast<std::size_t>(k) * grid < steps)
-                marks.push_back(read.Evidence[at + static_cast<std::size_t>(k) * grid]);
-        at += static_cast<std::size_t>(dots + 1) * grid;
-        innerGaps.push_back(at - grid);
-    }
-    innerGaps.pop_back(); // the last is the letter gap, looked at below
+    for (int dot : KeyedDots(best.Letters[i]))
+        if (stepAt(dot) < steps)
+            marks.push_back(read.Evidence[stepAt(dot)]);
     // After the last letter the reading ends freely: a letter gap's worth
     // there must be silent too, or the last letter lost its tail (5 as H).
     const std::size_t next = i + 1 < best.Starts.size() ? best.Starts[i + 1]
                                                           : best.EndStep + static_cast<std::size_t>(kLetterGapDots + 1) * grid;
     const double loud = std::max(-kFaintestMark, 0.25 * Percentile(marks, 0.5));
-    for (std::size_t t : innerGaps)
-        if (t < steps && read.Evidence[t] > loud)
+    // The gap after each mark but the last, inside the letter.
+    for (std::size_t k = 0; k + 1 < letterMarks.size(); ++k)
+        if (const std::size_t t = stepAt(letterMarks[k].At + letterMarks[k].Dots); t < steps && read.Evidence[t] > loud)
             return true;
-    // `at` is a dot past the last mark; the next letter's window starts a
-    // dot before it ends.
+    // A dot past the last mark on; the next letter's window starts a dot
+    // before it ends.
+    const std::size_t at = stepAt(letterMarks.back().At + letterMarks.back().Dots + 1);
     for (std::size_t t = at - grid / 2; t + grid + grid / 2 <= next && t < steps; ++t)
         if (read.Evidence[t] > loud)
             return true;
@@ -174,17 +169,15 @@ bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
     for (int dot : KeyedDots(read.Reading.Letters[i]))
         strongest = std::max(strongest, HeardAt(read, i, dot));
     const std::string_view code = MorseCodeOf(read.Reading.Letters[i]);
-    int at = 0;
-    for (std::size_t k = 0; k + 1 < code.size(); ++k) {
-        const int next = at + (code[k] == '-' ? kDashDots : 1) + 1;
-        if (code[k] == '.' && code[k + 1] == '.') {
-            const std::string filled = std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2));
-            const char other = LetterOfCode(filled);
-            if (other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos &&
-                std::min(HeardAt(read, i, at), HeardAt(read, i, next)) < strongest / kNullFall)
-                return true;
-        }
-        at = next;
+    const std::vector<LetterMark> marks = MarksOf(read.Reading.Letters[i]);
+    for (std::size_t k = 0; k + 1 < marks.size(); ++k) {
+        if (marks[k].Dots != 1 || marks[k + 1].Dots != 1)
+            continue;
+        const std::string filled = std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2));
+        const char other = LetterOfCode(filled);
+        if (other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos &&
+            std::min(HeardAt(read, i, marks[k].At), HeardAt(read, i, marks[k + 1].At)) < strongest / kNullFall)
+            return true;
     }
     return false;
 }

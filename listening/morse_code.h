@@ -58,18 +58,34 @@ constexpr int LetterDots(char letter)
     return dots;
 }
 
+// One mark of a letter on the dot lattice: where it starts, in dots from
+// the letter's first mark, and how many dots it lasts (1, or kDashDots).
+struct LetterMark {
+    int At;
+    int Dots;
+};
+
+// A letter's marks in order, a one-dot gap after each.
+inline std::vector<LetterMark> MarksOf(char letter)
+{
+    std::vector<LetterMark> marks;
+    int at = 0;
+    for (char element : MorseCodeOf(letter)) {
+        const int length = element == '-' ? kDashDots : 1;
+        marks.push_back({at, length});
+        at += length + 1;
+    }
+    return marks;
+}
+
 // The dot places a letter keys down, counted in dots from its first mark's
 // start (a dash keys three in a row): where its marks lie on the dot lattice.
 inline std::vector<int> KeyedDots(char letter)
 {
     std::vector<int> dots;
-    int at = 0;
-    for (char element : MorseCodeOf(letter)) {
-        const int length = element == '-' ? kDashDots : 1;
-        for (int k = 0; k < length; ++k)
-            dots.push_back(at++);
-        ++at; // the gap inside the letter
-    }
+    for (const LetterMark& mark : MarksOf(letter))
+        for (int k = 0; k < mark.Dots; ++k)
+            dots.push_back(mark.At + k);
     return dots;
 }
 

@@ -29,7 +29,6 @@
 namespace {
 
 using namespace vornak;
-using beacon_audio::Fading;
 using listen_bench::PrintedLine;
 using listen_bench::Score;
 using listen_bench::TruthLine;
