@@ -73,6 +73,16 @@ void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, P
 
 } // namespace
 
+std::vector<float> DashEvidence(std::span<const float> dots, int stepsPerDot)
+{
+    const std::size_t steps = dots.size();
+    const auto grid = static_cast<std::size_t>(stepsPerDot);
+    std::vector<float> dashes(steps);
+    for (std::size_t t = 0; t < steps; ++t)
+        dashes[t] = dots[t] + (t + grid < steps ? dots[t + grid] : 0.0f) + (t + 2 * grid < steps ? dots[t + 2 * grid] : 0.0f);
+    return dashes;
+}
+
 std::vector<float> LetMarksSlip(std::span<const float> evidence, int stepsPerDot)
 {
     std::vector<float> slipped(evidence.begin(), evidence.end());

@@ -37,6 +37,12 @@ struct FrameReading {
 
 inline constexpr float kLayoutPenalty = 30;
 
+// The evidence of a dash starting at each step, from that of a dot: a dash
+// weighs as its three dots, each on its own (past the end: nothing). A
+// three-dot matched filter gives a window half over a dot and a gap
+// positive evidence too, which blurs dots and dashes more than it gains.
+std::vector<float> DashEvidence(std::span<const float> dotEvidence, int stepsPerDot);
+
 // Evidence that lets a mark sit a little off its place in the letter:
 // out[t] is the best of evidence[t + s] for s up to a quarter dot either way,
 // less kMarkSlipCost for each square dot it moves. Keying jitter, and noise

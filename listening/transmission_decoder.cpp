@@ -125,7 +125,6 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         return std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
     };
     std::vector<float> evidence(steps);
-    std::vector<float> dashEvidence(steps);
     for (std::size_t t = 0; t < steps; ++t) {
         const std::size_t n = sampleAt(t);
         evidence[t] = static_cast<float>(weighed(n, [&](double level) { return MarkLogLikelihood(power[n], level, noise); }));
@@ -137,12 +136,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // the one that decides; the first only places the marks, and reads as
     // sure only where every letter stands clear).
     auto read = [&](std::optional<FrameKind> known, bool slip) {
-        // A dash weighs as its three dots, each on its own: a three-dot matched
-        // filter gives a window half over a dot and a gap positive evidence too,
-        // which blurs dots and dashes more than it gains.
-        for (std::size_t t = 0; t < steps; ++t)
-            dashEvidence[t] = evidence[t] + (t + grid < steps ? evidence[t + grid] : 0.0f) +
-                              (t + 2 * grid < steps ? evidence[t + 2 * grid] : 0.0f);
+        const std::vector<float> dashEvidence = DashEvidence(evidence, grid);
         std::vector<float> slippedDots;
         std::vector<float> slippedDashes;
         std::span<const float> dots = evidence;
@@ -188,7 +182,6 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         step = *dot / grid;
         steps = stepsIn();
         evidence.resize(steps);
-        dashEvidence.resize(steps);
         levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length);
         // The wide level changes little within an eighth of a dot.
         SteadyWhereItAgrees(levels, LevelFromMarks(power, noise, marks, kSteadyLevelSpreadDots * *dot * rate_, length, std::max<std::size_t>(1, length / 8)),

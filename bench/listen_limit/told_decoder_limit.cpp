@@ -101,9 +101,7 @@ void ReadLine(const beacon_audio::Rendering& rendering, const beacon_audio::Rend
     const double origin = line.StartSeconds - kMarginDots * dot;
     const int dots = static_cast<int>(std::ceil((line.EndSeconds - line.StartSeconds) / dot)) + 2 * kMarginDots;
     const std::vector<float> evidence = DotEvidence(rendering, origin, dot, dots, told);
-    std::vector<float> dashes(evidence.size(), kNoMark);
-    for (std::size_t t = 0; t + 2 * kStepsPerDot < evidence.size(); ++t)
-        dashes[t] = std::max(kNoMark, evidence[t] + evidence[t + kStepsPerDot] + evidence[t + 2 * kStepsPerDot]);
+    const std::vector<float> dashes = listening::DashEvidence(evidence, kStepsPerDot);
 
     listening::FrameReading best;
     for (listening::FrameKind kind : {listening::FrameKind::TFrame, listening::FrameKind::EFrame}) {
