@@ -3,8 +3,10 @@
 #include "mark_neighbours.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace vornak::listening {
 
@@ -134,8 +136,89 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
     return level;
 }
 
+namespace {
+
+// The marks around one place, weighed: enough to give both their mean and
+// the parabola through them by weighted least squares.
+struct WeighedMarks {
+    // Sums of w x^k (k = 0..4) and of w y x^k (k = 0..2), x the distance in
+    // spreads, y the power with the noise taken off.
+    std::array<double, 5> moments{};
+    std::array<double, 3> products{};
+    double squaredWeights = 0;
+    double before = 0; // the weight of the marks on each side
+    double after = 0;
+
+    void Add(double x, double y, double w)
+    {
+        // Written out: this runs for every mark near every value.
+        const double wx = w * x;
+        const double wx2 = wx * x;
+        moments[0] += w;
+        moments[1] += wx;
+        moments[2] += wx2;
+        moments[3] += wx2 * x;
+        moments[4] += wx2 * x * x;
+        products[0] += w * y;
+        products[1] += wx * y;
+        products[2] += wx2 * y;
+        squaredWeights += w * w;
+        (x < 0 ? before : after) += w;
+    }
+    double Weight() const { return moments[0]; }
+    double Mean() const { return products[0] / moments[0]; }
+    // The fitted parabola at x = 0, or nullopt where the marks cannot fix one.
+    std::optional<double> Parabola() const
+    {
+        // Cramer's rule on the normal equations, whose matrix is Hankel in
+        // the moments: the constant term replaces its first column.
+        const auto& m = moments;
+        const auto& y = products;
+        const auto det = [&m](double c0, double c1, double c2) {
+            return c0 * (m[2] * m[4] - m[3] * m[3]) - m[1] * (c1 * m[4] - m[3] * c2) + m[2] * (c1 * m[3] - m[2] * c2);
+        };
+        const double whole = det(m[0], m[1], m[2]);
+        if (!(std::abs(whole) > 1e-12 * m[0] * m[2] * m[4]))
+            return std::nullopt;
+        return det(y[0], y[1], y[2]) / whole;
+    }
+};
+
+// The parabola's value, where it stands for the level better than the mean:
+// only in a valley (a peak's top is no worse for the mean), with marks on
+// both sides to hold it, and only where it dips plainly, since the parabola
+// carries more of the marks' noise than the mean. Fit where the power held
+// steady or bent gently, it cost sure frames in deep noise and jitter.
+std::optional<double> NullLevel(const WeighedMarks& near, double noise)
+{
+    // Each side must weigh half a mark right beside the place.
+    constexpr double kLeastSideWeight = 0.5;
+    // The dip must reach below this fraction of the mean ...
+    constexpr double kDeepestShare = 0.5;
+    // ... and by this many of the mean's standard deviations: for Gaussian
+    // weights the parabola's value carries 1.69 times the mean's noise
+    // variance; this is three standard deviations of the extra 0.69.
+    constexpr double kDipDeviations = 2.5;
+    if (near.before < kLeastSideWeight || near.after < kLeastSideWeight)
+        return std::nullopt;
+    const std::optional<double> bottom = near.Parabola();
+    if (!bottom)
+        return std::nullopt;
+    const double mean = near.Mean();
+    // A mark's power (noise taken off) spreads by sqrt(2 S N + N^2) around
+    // the signal's S in complex noise of power N; the weights make as many
+    // independent marks as this.
+    const double marks = near.Weight() * near.Weight() / near.squaredWeights;
+    const double deviation = std::sqrt((2 * std::max(mean, 0.0) * noise + noise * noise) / marks);
+    if (*bottom < kDeepestShare * mean && mean - *bottom > kDipDeviations * deviation)
+        return std::max(*bottom, 0.0);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::vector<float> LevelFromMarks(std::span<const float> power, double noise, std::span<const std::size_t> marks, double spreadValues,
-                                  std::size_t ownValues, std::size_t every)
+                                  std::size_t ownValues, std::size_t every, LevelShape shape)
 {
     const std::size_t n = power.size();
     std::vector<float> level(n, 0.0f);
@@ -146,16 +229,19 @@ std::vector<float> LevelFromMarks(std::span<const float> power, double noise, st
     constexpr double kLeastWeight = 0.05;
     std::vector<bool> measured(n, false);
     auto measure = [&](std::size_t at) {
-        double sum = 0;
-        double weight = 0;
+        WeighedMarks near;
         ForEachMarkNear(marks, at, spreadValues, ownValues, [&](std::size_t k, double w) {
-            sum += w * (double(power[marks[k]]) - noise);
-            weight += w;
+            const double x = (static_cast<double>(marks[k]) - static_cast<double>(at)) / spreadValues;
+            near.Add(x, double(power[marks[k]]) - noise, w);
         });
-        if (weight >= kLeastWeight) {
-            level[at] = static_cast<float>(std::max(sum / weight, 0.0));
-            measured[at] = true;
-        }
+        if (near.Weight() < kLeastWeight)
+            return;
+        double value = std::max(near.Mean(), 0.0);
+        if (shape == LevelShape::FollowNulls)
+            if (const std::optional<double> bottom = NullLevel(near, noise))
+                value = *bottom;
+        level[at] = static_cast<float>(value);
+        measured[at] = true;
     };
     for (std::size_t at = 0; at < n; at += every)
         measure(at);

@@ -37,8 +37,13 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
 // `every`: measured only every that many values and drawn straight between,
 // for a spread so wide that the level cannot bend within them (a mark's own
 // value then leaves out only where it is measured).
+// `shape`: FollowNulls also fits the marks near each value with a weighted
+// parabola and takes its value there when it dips plainly below the mean:
+// power through a fade's null falls off as the square of the time to it,
+// and a mean of the marks either side sits well above the bottom.
+enum class LevelShape { Mean, FollowNulls };
 std::vector<float> LevelFromMarks(std::span<const float> power, double noise, std::span<const std::size_t> marks, double spreadValues,
-                                  std::size_t ownValues, std::size_t every = 1);
+                                  std::size_t ownValues, std::size_t every = 1, LevelShape shape = LevelShape::Mean);
 
 // The level measured close by follows a fade but carries the noise of the
 // few marks it averages; measured wide it carries less. Where the close

@@ -166,7 +166,11 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // high, and the faded marks there read as sure silences. The marks of the
     // first reading measure the level mark by mark, and the carrier's phase,
     // which turns a key-down test on power alone into one on the carrier
-    // itself; read again with both. A reading whose every letter stands
+    // itself; read again with both. Close by, the level bends down into a
+    // null where the marks around it say so: over 20 recordings of Rayleigh
+    // fading with drift at +10 dB, sure frames went from 71 (one wrong) to
+    // 110 (none wrong), at +30 dB without drift from 119 to 137; clean
+    // keying at -9 dB lost 2 of 113. A reading whose every letter stands
     // clear and every mark was heard well has nothing to gain from it.
     const bool clear = std::all_of(best.Margins.begin(), best.Margins.end(), [](double m) { return m >= kClearKindMargin; }) &&
                        std::all_of(best.Weakest.begin(), best.Weakest.end(), [](double w) { return w >= 0; });
@@ -182,7 +186,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         step = *dot / grid;
         steps = stepsIn();
         evidence.resize(steps);
-        levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length);
+        levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length, 1, LevelShape::FollowNulls);
         // The wide level changes little within an eighth of a dot.
         SteadyWhereItAgrees(levels, LevelFromMarks(power, noise, marks, kSteadyLevelSpreadDots * *dot * rate_, length, std::max<std::size_t>(1, length / 8)),
                             noise, kMarksInLevelSpread, kLevelAgreement);

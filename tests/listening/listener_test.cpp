@@ -196,7 +196,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                              HardPass{"SteadyLevelAtTheEdge", 5, -9, 0, 0, Fading::None, 16, 8},
                              // A null over one mark of the call sign dropped frames whose every
                              // value was sure.
-                             HardPass{"NullOnTheCallSign", 13, 10, 0, 300, Fading::Rayleigh, 14, 3},
+                             HardPass{"NullOnTheCallSign", 13, 10, 0, 300, Fading::Rayleigh, 14, 6},
+                             // The level, a mean of the marks around a null, stood well above
+                             // its bottom: faint marks there read as sure silences, once a
+                             // wrong frame (5 of 16 copied) and elsewhere lost frames.
+                             HardPass{"LevelIntoANull", 18, 10, 0, 300, Fading::Rayleigh, 14, 7},
                              // One frame's call sign ended in a faint dot: its B and a D stood
                              // within a nat, and the frame went unprinted though every value
                              // in it was sure.

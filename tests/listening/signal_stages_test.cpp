@@ -256,6 +256,32 @@ TEST(KeyingEnvelope, levelFromMarksMeasuredSparselyMatchesItMeasuredEverywhere)
         ASSERT_NEAR(sparse[n], everywhere[n], 0.005 * everywhere[n]) << n;
 }
 
+// Marks every 10 values through a fade's null, their power (noise taken
+// off) 2 + 200 x^2 with x the distance to it in hundreds of values, as a
+// carrier's power goes through a null. Averaging marks either side reads
+// the bottom ten times too high; bent along the marks, it reads the bottom.
+// Away from the null, and at the edge of the marks where only one side
+// holds the curve, the level stays the mean.
+TEST(KeyingEnvelope, levelFromMarksFollowingNullsReadsTheBottomOfANull)
+{
+    constexpr double kNull = 1500;
+    std::vector<float> power(3000, 1.0f);
+    std::vector<std::size_t> marks;
+    auto signal = [&](double n) { return 2 + 200 * ((n - kNull) / 100) * ((n - kNull) / 100); };
+    for (std::size_t n = 1000; n <= 2000; n += 10) {
+        marks.push_back(n);
+        power[n] = static_cast<float>(1 + signal(double(n)));
+    }
+    const auto mean = LevelFromMarks(power, 1.0, marks, 30, 5);
+    const auto followed = LevelFromMarks(power, 1.0, marks, 30, 5, 1, LevelShape::FollowNulls);
+    const auto bottom = static_cast<std::size_t>(kNull);
+    EXPECT_GT(mean[bottom], 10 * signal(kNull));
+    EXPECT_NEAR(followed[bottom], signal(kNull), 0.5);
+    EXPECT_NEAR(followed[bottom + 20], signal(kNull + 20), 0.1 * signal(kNull + 20));
+    for (std::size_t n : {1300u, 1700u, 1995u, 2000u, 2010u, 1000u})
+        EXPECT_EQ(followed[n], mean[n]) << n;
+}
+
 // Where the close level differs from the wide one by no more than its
 // noise, the wide one stands; a real step (a fade) keeps the close one.
 TEST(KeyingEnvelope, steadyWhereItAgreesTakesTheWideLevelOnlyWithinTheNoise)
