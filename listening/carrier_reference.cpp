@@ -76,14 +76,14 @@ std::vector<CarrierEstimate> CarrierAround(std::span<const std::complex<float>> 
         return k + 1 < turn.size() ? turn[k] * (1 - w) + turn[k + 1] * w : turn.back();
     };
 
-    const double spread = spreadSeconds * rate;
+    const MarkWeights weights(spreadSeconds * rate);
     auto around = [&](std::size_t place) {
         CarrierEstimate estimate;
         const double omega = 2 * std::numbers::pi * turnAt(place) / rate;
         std::complex<double> sum;
         double weight = 0;
         double weightSquared = 0;
-        ForEachMarkNear(marks, place, spread, own, [&](std::size_t k, double g) {
+        ForEachMarkNear(marks, place, weights, own, [&](std::size_t k, double g) {
             const double d = static_cast<double>(marks[k]) - static_cast<double>(place);
             sum += g * std::complex<double>(filtered[marks[k]]) * std::polar(1.0, -omega * d);
             weight += g;
@@ -117,11 +117,11 @@ std::vector<CarrierEstimate> CarrierAround(std::span<const std::complex<float>> 
         missAt[m] = std::max(2 * (1 - std::cos(stray)) - 1 / (2 * snr) - 1 / double(std::max(neighbours.Kappa, 1.0f)), 0.0);
         missMeasured[m] = true;
     }
-    const double missSpread = kMissSeconds * rate;
+    const MarkWeights missWeights(kMissSeconds * rate);
     for (std::size_t p = 0; p < places.size(); ++p) {
         out[p] = around(places[p]);
         double sum = 0, weight = 0;
-        ForEachMarkNear(marks, places[p], missSpread, 0, [&](std::size_t k, double g) {
+        ForEachMarkNear(marks, places[p], missWeights, 0, [&](std::size_t k, double g) {
             if (missMeasured[k]) {
                 sum += g * missAt[k];
                 weight += g;

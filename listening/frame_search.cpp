@@ -71,6 +71,60 @@ void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, P
     }
 }
 
+// The greatest of a[t] + b[t] + c[t] over t < n (each sum added in that
+// order) and the first t that reaches it. This scan over every letter at
+// every start was most of the search's time as one running maximum, which
+// waits on each comparison; a pyramid of the greater of each pair runs
+// several to a step, and the first t reaching the top is found by walking
+// down it, left wherever the left half reaches it.
+class BestOfSums {
+public:
+    float Best(const float* a, const float* b, const float* c, std::size_t n)
+    {
+        if (n == 0)
+            return kImpossible;
+        Level(0, n);
+        float* sums = levels_[0].data();
+        for (std::size_t t = 0; t < n; ++t)
+            sums[t] = a[t] + b[t] + c[t];
+        used_ = 1;
+        for (std::size_t size = n; size > 1; size = (size + 1) / 2, ++used_) {
+            const float* below = levels_[used_ - 1].data();
+            float* above = Level(used_, (size + 1) / 2);
+            const std::size_t pairs = size / 2;
+            for (std::size_t t = 0; t < pairs; ++t)
+                above[t] = std::max(below[2 * t], below[2 * t + 1]);
+            if (size % 2 != 0)
+                above[pairs] = below[size - 1];
+        }
+        return levels_[used_ - 1][0];
+    }
+    // The first t whose sum is what Best just returned.
+    std::size_t First() const
+    {
+        const float best = levels_[used_ - 1][0];
+        std::size_t at = 0;
+        for (std::size_t level = used_ - 1; level > 0; --level)
+            at = levels_[level - 1][2 * at] == best ? 2 * at : 2 * at + 1;
+        return at;
+    }
+
+private:
+    // Level `level`, holding at least `size` values; kept between calls so
+    // that the search allocates once.
+    float* Level(std::size_t level, std::size_t size)
+    {
+        if (levels_.size() <= level)
+            levels_.resize(level + 1);
+        if (levels_[level].size() < size)
+            levels_[level].resize(size);
+        return levels_[level].data();
+    }
+
+    std::vector<std::vector<float>> levels_;
+    std::size_t used_ = 0;
+};
+
 } // namespace
 
 std::vector<float> DashEvidence(std::span<const float> dots, int stepsPerDot)
@@ -207,6 +261,21 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
     }
 
     // Each position's best letter against its best rival, over whole readings.
+    BestOfSums sums;
+    // The best whole reading with letter l (span steps) at position i, and
+    // (where `where`) the step the letter starts at in the first such.
+    auto bestStartOf = [&](std::size_t i, int l, int span, bool where) -> std::pair<float, std::size_t> {
+        const int from = earliest[i];
+        const int to = lastEnd[i] - span; // the last start
+        if (to < from)
+            return {kImpossible, 0};
+        const auto at = static_cast<std::size_t>(from);
+        const float best = sums.Best(forward[i].data() + at, score[static_cast<std::size_t>(l)].data() + at,
+                                     after[i].data() + at + static_cast<std::size_t>(span), static_cast<std::size_t>(to - from + 1));
+        if (!(best > kImpossible))
+            return {kImpossible, 0};
+        return {best, where ? at + sums.First() : 0};
+    };
     reading.Letters.assign(count, '?');
     reading.Margins.assign(count, 0.0);
     reading.Weakest.assign(count, 0.0);
@@ -220,16 +289,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
         for (char c : positions[i].Letters) {
             const int l = index[static_cast<unsigned char>(c)];
             const int span = spanOf(l);
-            float letterBest = kImpossible;
-            std::size_t letterStart = 0;
-            for (int t = earliest[i]; t + span <= lastEnd[i]; ++t) {
-                const auto at = static_cast<std::size_t>(t);
-                const float s = forward[i][at] + score[static_cast<std::size_t>(l)][at] + after[i][at + static_cast<std::size_t>(span)];
-                if (s > letterBest) {
-                    letterBest = s;
-                    letterStart = at;
-                }
-            }
+            const auto [letterBest, letterStart] = bestStartOf(i, l, span, true);
             if (letterBest > best) {
                 rival = best;
                 best = letterBest;
@@ -245,11 +305,7 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
             if (letters.find(c) != std::string_view::npos)
                 continue;
             const int l = index[static_cast<unsigned char>(c)];
-            const int span = spanOf(l);
-            for (int t = earliest[i]; t + span <= lastEnd[i]; ++t) {
-                const auto at = static_cast<std::size_t>(t);
-                rival = std::max(rival, forward[i][at] + score[static_cast<std::size_t>(l)][at] + after[i][at + static_cast<std::size_t>(span)]);
-            }
+            rival = std::max(rival, bestStartOf(i, l, spanOf(l), false).first);
         }
         reading.Margins[i] = rival > kImpossible ? double(best) - double(rival) : std::numeric_limits<double>::infinity();
         reading.Starts[i] = bestStart;

@@ -228,9 +228,10 @@ std::vector<float> LevelFromMarks(std::span<const float> power, double noise, st
     // Under a twentieth of one nearby mark's weight the level is a guess.
     constexpr double kLeastWeight = 0.05;
     std::vector<bool> measured(n, false);
+    const MarkWeights weights(spreadValues);
     auto measure = [&](std::size_t at) {
         WeighedMarks near;
-        ForEachMarkNear(marks, at, spreadValues, ownValues, [&](std::size_t k, double w) {
+        ForEachMarkNear(marks, at, weights, ownValues, [&](std::size_t k, double w) {
             const double x = (static_cast<double>(marks[k]) - static_cast<double>(at)) / spreadValues;
             near.Add(x, double(power[marks[k]]) - noise, w);
         });

@@ -104,6 +104,21 @@ TEST(FrameSearch, readsACleanFrameWithLargeMargins)
     EXPECT_EQ(FrameLine(FrameKind::TFrame, reading.Letters), kTLine);
 }
 
+// Where readings tie (no evidence at all: every placement scores the
+// same but for gaps off their length), each letter takes the earliest
+// start among the best: the frame starts at the very first step.
+TEST(FrameSearch, amongTiedReadingsTakesTheEarliestStart)
+{
+    const auto& grammar = GrammarOf(FrameKind::TFrame);
+    const std::vector<float> nothing(Evidence(kTLine, 0, 1, 200).size(), 0.0f);
+    const auto reading = SearchFrame(nothing, DashEvidence(nothing), kSteps, grammar.Positions);
+    ASSERT_EQ(reading.Starts.size(), grammar.Positions.size());
+    EXPECT_EQ(reading.FirstStep, 0u);
+    EXPECT_EQ(reading.Starts[0], 0u);
+    // The next letter a letter gap after the first: any other gap costs.
+    EXPECT_EQ(reading.Starts[1], static_cast<std::size_t>((LetterDots(reading.Letters[0]) + kLetterGapDots) * kSteps));
+}
+
 } // namespace
 
 namespace {
