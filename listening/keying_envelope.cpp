@@ -138,6 +138,14 @@ std::vector<float> SignalLevel(std::span<const float> power, double noise, std::
 
 namespace {
 
+// How far a mean of `marks` independent marks' power (noise taken off)
+// strays from the signal's `signal`: one mark strays by sqrt(2 S N + N^2)
+// in complex noise of power N.
+double MeanOfMarksDeviation(double signal, double noise, double marks)
+{
+    return std::sqrt((2 * signal * noise + noise * noise) / marks);
+}
+
 // The marks around one place, weighed: enough to give both their mean and
 // the parabola through them by weighted least squares.
 struct WeighedMarks {
@@ -205,11 +213,9 @@ std::optional<double> NullLevel(const WeighedMarks& near, double noise)
     if (!bottom)
         return std::nullopt;
     const double mean = near.Mean();
-    // A mark's power (noise taken off) spreads by sqrt(2 S N + N^2) around
-    // the signal's S in complex noise of power N; the weights make as many
-    // independent marks as this.
+    // The weights make as many independent marks as this.
     const double marks = near.Weight() * near.Weight() / near.squaredWeights;
-    const double deviation = std::sqrt((2 * std::max(mean, 0.0) * noise + noise * noise) / marks);
+    const double deviation = MeanOfMarksDeviation(std::max(mean, 0.0), noise, marks);
     if (*bottom < kDeepestShare * mean && mean - *bottom > kDipDeviations * deviation)
         return std::max(*bottom, 0.0);
     return std::nullopt;
@@ -278,9 +284,7 @@ std::vector<float> LevelFromMarks(std::span<const float> power, double noise, st
 void SteadyWhereItAgrees(std::vector<float>& close, std::span<const float> wide, double noise, double marksNear, double agreement)
 {
     for (std::size_t n = 0; n < close.size() && n < wide.size(); ++n) {
-        // A mark's power (noise taken off) spreads by sqrt(2 S N + N^2)
-        // around the signal's S, in complex noise of power N.
-        const double spread = std::sqrt((2 * double(wide[n]) * noise + noise * noise) / marksNear);
+        const double spread = MeanOfMarksDeviation(double(wide[n]), noise, marksNear);
         if (std::abs(double(close[n]) - double(wide[n])) <= agreement * spread)
             close[n] = wide[n];
     }

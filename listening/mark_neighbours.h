@@ -14,7 +14,7 @@ namespace vornak::listening {
 class MarkWeights {
 public:
     explicit MarkWeights(double spread)
-        : spread_(spread), reach_(3 * spread)
+        : reach_(3 * spread)
     {
         const auto last = static_cast<std::size_t>(std::floor(std::max(reach_, 0.0)));
         weights_.reserve(last + 1);
@@ -23,13 +23,11 @@ public:
             weights_.push_back(std::exp(-x * x / (2 * spread * spread)));
         }
     }
-    double Spread() const { return spread_; }
     double Reach() const { return reach_; }
     // The weight at `distance`, within Reach().
     double operator()(std::size_t distance) const { return weights_[distance]; }
 
 private:
-    double spread_;
     double reach_;
     std::vector<double> weights_;
 };
