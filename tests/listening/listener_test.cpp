@@ -209,7 +209,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                              // by a neighbour keyed early (S as N) or by noise where a weak
                              // mark's matched filter peaked off its place (6 as Z).
                              HardPass{"JitterIntoAGap", 13, -3, 0.1, 0, Fading::None, 16, 14},
-                             HardPass{"TwoDotsAsADash", 1, -6, 0, 0, Fading::None, 16, 15, 22}),
+                             HardPass{"TwoDotsAsADash", 1, -6, 0, 0, Fading::None, 16, 15, 22},
+                             // At the edge of the noise, the level and the carrier's phase
+                             // measured on the first reading's marks left letters unsure that
+                             // the second reading's marks, placed better, make sure.
+                             HardPass{"MarksOfTheSecondReading", 11, -9, 0, 0, Fading::None, 16, 8}),
                          [](const testing::TestParamInfo<HardPass>& each) { return std::string(each.param.Name); });
 
 TEST(Listener, printsNothingForNoiseAlone)
