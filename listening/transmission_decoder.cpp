@@ -221,8 +221,8 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // recordings each, sure frames went from 111 to 128 at -9 dB, 232
         // to 243 in the slow fade at +5 dB, 110 to 115 in Rayleigh fading
         // with drift at +10 dB and 302 to 306 at 22 WPM, with no new wrong
-        // frame; a fourth reading added nothing. Clear frames at -6 dB rarely
-        // need it, so it costs little time there.
+        // frame; a fourth reading added nothing. At -6 dB the second reading
+        // seldom leaves a letter unsure, so the time there stays the same.
         if (anyUnsure())
             readFromMarks();
     }
