@@ -27,6 +27,7 @@ constexpr double kFadeProofMarkSnr = 30;
 // 4 (6 dB) cost 60 % of the frames, 8 (9 dB) 30 % and no wrong frame, 16
 // let one through.
 constexpr double kNullFall = 8;
+constexpr double kFaintPairFraction = 0.5;
 
 // The reading may put a word gap where the layout has a letter gap, or the
 // other way round, if that pays for itself: where a fade swallowed a
@@ -182,6 +183,29 @@ bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
     return false;
 }
 
+// At the frame's end the level has marks on one side only, and where a fade
+// deepens there it stands too high: the last letter's dash whose middle
+// faded reads as two faint dots with a sure gap between them (C as 6). Two
+// dots that a dash could fill, both heard at under half the level, leave
+// the last letter in doubt; the null check above weighs strong letters.
+bool FaintPairAtTheEnd(const ReadingOnGrid& read, std::size_t i)
+{
+    if (i + 1 != read.Reading.Letters.size() || i >= read.Slots.size() || FadeProof(read, i))
+        return false;
+    const std::string_view code = MorseCodeOf(read.Reading.Letters[i]);
+    const std::vector<LetterMark> marks = MarksOf(read.Reading.Letters[i]);
+    const auto faint = [&](int dot) { return HeardAt(read, i, dot) < kFaintPairFraction * read.Level[StepOf(read, i, dot)]; };
+    for (std::size_t k = 0; k + 1 < marks.size(); ++k) {
+        if (marks[k].Dots != 1 || marks[k + 1].Dots != 1)
+            continue;
+        const std::string filled = std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2));
+        const char other = LetterOfCode(filled);
+        if (other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos && faint(marks[k].At) && faint(marks[k + 1].At))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<bool> LettersInDoubt(const ReadingOnGrid& read)
@@ -189,7 +213,7 @@ std::vector<bool> LettersInDoubt(const ReadingOnGrid& read)
     std::vector<bool> doubt = OffLayout(read);
     for (std::size_t i = 0; i < doubt.size(); ++i)
         if (!doubt[i])
-            doubt[i] = InFade(read, i) || DashSplit(read, i) || GapHeard(read, i) || NullInAGap(read, i);
+            doubt[i] = InFade(read, i) || DashSplit(read, i) || GapHeard(read, i) || NullInAGap(read, i) || FaintPairAtTheEnd(read, i);
     return doubt;
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace vornak::listening {
@@ -120,9 +121,12 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         const double own = std::clamp(double(power[n]) - noise, lowest, level);
         return std::max(test(level), test(own) - kFadeDepthCost * std::log(level / own));
     };
+    // How many baseband values the keying's dots lie after the grid's steps.
+    long offset = 0;
     // The matched filter's value for a dot starting at step t: its window's end.
     auto sampleAt = [&](std::size_t t) {
-        return std::min(power.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1)));
+        return std::min(power.size() - 1, static_cast<std::size_t>(std::max(
+                                              0.0, std::round((static_cast<double>(t) * step + *dot) * rate_) - 1 + static_cast<double>(offset))));
     };
     std::vector<float> evidence(steps);
     for (std::size_t t = 0; t < steps; ++t) {
@@ -174,7 +178,48 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // clear and every mark was heard well has nothing to gain from it.
     const bool clear = std::all_of(best.Margins.begin(), best.Margins.end(), [](double m) { return m >= kClearKindMargin; }) &&
                        std::all_of(best.Weakest.begin(), best.Weakest.end(), [](double w) { return w >= 0; });
-    auto readFromMarks = [&] {
+    auto measureLevel = [&](std::span<const std::size_t> marks) {
+        levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length, 1, LevelShape::FollowNulls);
+        // The wide level changes little within an eighth of a dot.
+        SteadyWhereItAgrees(levels, LevelFromMarks(power, noise, marks, kSteadyLevelSpreadDots * *dot * rate_, length, std::max<std::size_t>(1, length / 8)),
+                            noise, kMarksInLevelSpread, kLevelAgreement);
+        // Measured on marks, the level may go deeper than the floor above:
+        // Rayleigh nulls reach 20 to 30 dB down, and a level held 17 dB down
+        // there reads a mark in the null as a sure silence.
+        for (float& v : levels)
+            v = std::max(v, static_cast<float>(kMarkedFloorFraction * floor));
+        measureSwing();
+    };
+    // The fine grid's steps fall wherever the transmission's start put them,
+    // up to half a step off the keying's own dots: there a mark loses some
+    // of itself, and a gap between two marks picks up some of both (a 6
+    // weighed as Z). A reading on that grid puts its marks off by the same
+    // fraction of a step, so they say how far: the number of baseband
+    // values that, added to all of them, makes them weigh most as marks.
+    auto bestOffset = [&](std::span<const std::size_t> marks) {
+        const long reach = std::max(1L, static_cast<long>(step * rate_ / 2));
+        const long last = static_cast<long>(power.size()) - 1;
+        long bestMove = 0;
+        double bestScore = -std::numeric_limits<double>::infinity();
+        for (long move = -reach; move <= reach; ++move) {
+            std::vector<std::size_t> moved(marks.size());
+            for (std::size_t k = 0; k < marks.size(); ++k)
+                moved[k] = static_cast<std::size_t>(std::clamp(static_cast<long>(marks[k]) + move, 0L, last));
+            const std::vector<CarrierEstimate> carrier = CarrierAround(filtered, noise, marks, moved, rate_, kPhaseSpreadDots * *dot, length);
+            double score = 0;
+            for (std::size_t k = 0; k < moved.size(); ++k) {
+                const std::size_t n = moved[k];
+                score += weighed(n, [&](double level) { return CoherentMarkLogLikelihood(filtered[n], level, noise, carrier[k]); });
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                bestMove = move;
+            }
+        }
+        return bestMove;
+    };
+    // `align`: first move the grid onto the keying, as its marks say.
+    auto readFromMarks = [&](bool align) {
         const bool kindClear = best.Margins[kCallSign.size()] >= kClearKindMargin;
         std::vector<std::size_t> marks;
         for (std::size_t i = 0; i < best.Letters.size(); ++i)
@@ -186,16 +231,15 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         step = *dot / grid;
         steps = stepsIn();
         evidence.resize(steps);
-        levels = LevelFromMarks(power, noise, marks, kLevelSpreadDots * *dot * rate_, length, 1, LevelShape::FollowNulls);
-        // The wide level changes little within an eighth of a dot.
-        SteadyWhereItAgrees(levels, LevelFromMarks(power, noise, marks, kSteadyLevelSpreadDots * *dot * rate_, length, std::max<std::size_t>(1, length / 8)),
-                            noise, kMarksInLevelSpread, kLevelAgreement);
-        // Measured on marks, the level may go deeper than the floor above:
-        // Rayleigh nulls reach 20 to 30 dB down, and a level held 17 dB down
-        // there reads a mark in the null as a sure silence.
-        for (float& v : levels)
-            v = std::max(v, static_cast<float>(kMarkedFloorFraction * floor));
-        measureSwing();
+        measureLevel(marks);
+        if (align) {
+            const long move = bestOffset(marks);
+            offset += move;
+            const long last = static_cast<long>(power.size()) - 1;
+            for (std::size_t& mark : marks)
+                mark = static_cast<std::size_t>(std::clamp(static_cast<long>(mark) + move, 0L, last));
+            measureLevel(marks);
+        }
         std::vector<std::size_t> places(steps);
         for (std::size_t t = 0; t < steps; ++t)
             places[t] = sampleAt(t);
@@ -214,7 +258,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         return false;
     };
     if (!clear) {
-        readFromMarks();
+        readFromMarks(false);
         // The second reading places its marks on a finer grid and with the
         // carrier's phase, so where it still leaves a letter unsure, its
         // marks measure the level and the phase again for a third. Over 20
@@ -223,8 +267,15 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         // with drift at +10 dB and 302 to 306 at 22 WPM, with no new wrong
         // frame; a fourth reading added nothing. At -6 dB the second reading
         // seldom leaves a letter unsure, so the time there stays the same.
+        // Moving the grid onto the keying first took -9 dB on to 149 and 22
+        // WPM to 310, the slow fade at +5 dB to 249 (with the check on a
+        // frame's last letter in letter_doubts) and Rayleigh with drift at 0
+        // dB from 33 to 38. The second reading's marks, on the fine grid,
+        // all lie off by the same fraction of a step; the first's, on the
+        // coarse one, by different ones, and aligning the second reading on
+        // them cost frames.
         if (anyUnsure())
-            readFromMarks();
+            readFromMarks(true);
     }
 
     // Ways a reading goes wrong that its margins do not show.

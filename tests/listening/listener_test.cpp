@@ -213,7 +213,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                              // At the edge of the noise, the level and the carrier's phase
                              // measured on the first reading's marks left letters unsure that
                              // the second reading's marks, placed better, make sure.
-                             HardPass{"MarksOfTheSecondReading", 11, -9, 0, 0, Fading::None, 16, 8}),
+                             HardPass{"MarksOfTheSecondReading", 11, -9, 0, 0, Fading::None, 16, 8},
+                             // The fine grid lay up to half a step off the keying's dots, where
+                             // marks lose some of themselves and gaps pick some up (5 of 16
+                             // copied); the third reading moves it onto them.
+                             HardPass{"GridOntoTheKeying", 16, -9, 0, 0, Fading::None, 16, 8},
+                             // Moved onto the keying, an E frame's last C read as a sure 6: the
+                             // middle of its last dash faded where the level, measured from one
+                             // side at the frame's end, stood too high.
+                             HardPass{"FadedDashAtTheEnd", 15, 5, 0, 0, Fading::Slow, 14, 12}),
                          [](const testing::TestParamInfo<HardPass>& each) { return std::string(each.param.Name); });
 
 TEST(Listener, printsNothingForNoiseAlone)
