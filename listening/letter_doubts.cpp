@@ -156,6 +156,18 @@ bool GapHeard(const ReadingOnGrid& read, std::size_t i)
     return false;
 }
 
+// Letter i's marks k and k + 1 are two dots that, with the gap between them
+// keyed down, make a dash of a letter its position may hold.
+bool DashCouldFill(const ReadingOnGrid& read, std::size_t i, std::size_t k)
+{
+    const std::vector<LetterMark> marks = MarksOf(read.Reading.Letters[i]);
+    if (k + 1 >= marks.size() || marks[k].Dots != 1 || marks[k + 1].Dots != 1)
+        return false;
+    const std::string_view code = MorseCodeOf(read.Reading.Letters[i]);
+    const char other = LetterOfCode(std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2)));
+    return other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos;
+}
+
 // A fade's null can take the middle of a dash, and the dash then reads as
 // two dots with a sure gap between them (F as 5, C as 6): next to a mark at
 // full strength a faint value reads as silence. The fade check above lets
@@ -169,17 +181,10 @@ bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
     double strongest = 0;
     for (int dot : KeyedDots(read.Reading.Letters[i]))
         strongest = std::max(strongest, HeardAt(read, i, dot));
-    const std::string_view code = MorseCodeOf(read.Reading.Letters[i]);
     const std::vector<LetterMark> marks = MarksOf(read.Reading.Letters[i]);
-    for (std::size_t k = 0; k + 1 < marks.size(); ++k) {
-        if (marks[k].Dots != 1 || marks[k + 1].Dots != 1)
-            continue;
-        const std::string filled = std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2));
-        const char other = LetterOfCode(filled);
-        if (other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos &&
-            std::min(HeardAt(read, i, marks[k].At), HeardAt(read, i, marks[k + 1].At)) < strongest / kNullFall)
+    for (std::size_t k = 0; k + 1 < marks.size(); ++k)
+        if (DashCouldFill(read, i, k) && std::min(HeardAt(read, i, marks[k].At), HeardAt(read, i, marks[k + 1].At)) < strongest / kNullFall)
             return true;
-    }
     return false;
 }
 
@@ -192,17 +197,11 @@ bool FaintPairAtTheEnd(const ReadingOnGrid& read, std::size_t i)
 {
     if (i + 1 != read.Reading.Letters.size() || i >= read.Slots.size() || FadeProof(read, i))
         return false;
-    const std::string_view code = MorseCodeOf(read.Reading.Letters[i]);
     const std::vector<LetterMark> marks = MarksOf(read.Reading.Letters[i]);
     const auto faint = [&](int dot) { return HeardAt(read, i, dot) < kFaintPairFraction * read.Level[StepOf(read, i, dot)]; };
-    for (std::size_t k = 0; k + 1 < marks.size(); ++k) {
-        if (marks[k].Dots != 1 || marks[k + 1].Dots != 1)
-            continue;
-        const std::string filled = std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2));
-        const char other = LetterOfCode(filled);
-        if (other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos && faint(marks[k].At) && faint(marks[k + 1].At))
+    for (std::size_t k = 0; k + 1 < marks.size(); ++k)
+        if (DashCouldFill(read, i, k) && faint(marks[k].At) && faint(marks[k + 1].At))
             return true;
-    }
     return false;
 }
 
