@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
+#include <map>
 
 namespace vornak::listening {
 
@@ -47,28 +49,67 @@ LetterShape ShapeOf(char letter)
     return shape;
 }
 
-// out[t] = max(out[t], in[t - k] - penalty(k)) over k in [from, to]
-// (behind), or in[t + k] (ahead), for t in [low, high]. Short windows: plain
-// loops the compiler vectorises.
-template <typename Penalty>
-void WindowMaxInto(const std::vector<float>& in, int from, int to, bool ahead, Penalty penaltyOf, int low, int high,
-                   std::vector<float>& out)
+// A gap of K steps, and what it costs.
+struct GapShift {
+    int K = 0;
+    float Penalty = 0;
+};
+
+// Four floats the compiler keeps in one vector register.
+using FourFloats = float __attribute__((vector_size(16)));
+
+// out[t] = max(out[t], in[t - K] - Penalty) over the shifts (behind), or
+// in[t + K] (ahead), for t in [low, high]. Tiles of out stay in registers
+// over all shifts: shift by shift over the whole range, the loads and
+// stores of out were most of the search's time.
+void ShiftedMaxInto(const std::vector<float>& in, std::span<const GapShift> shifts, bool ahead, int low, int high, std::vector<float>& out)
 {
+    if (shifts.empty())
+        return;
     const int n = static_cast<int>(in.size());
     const float* source = in.data();
     float* target = out.data();
-    for (int k = from; k <= to && k < n; ++k) {
-        const float penalty = penaltyOf(k);
-        if (ahead) {
-            const int end = std::min(n - k, high + 1);
-            for (int t = std::max(0, low); t < end; ++t)
-                target[t] = std::max(target[t], source[t + k] - penalty);
-        } else {
-            const int end = std::min(n, high + 1);
-            for (int t = std::max(k, low); t < end; ++t)
-                target[t] = std::max(target[t], source[t - k] - penalty);
-        }
+    int nearest = n;
+    int furthest = 0;
+    for (const GapShift& shift : shifts) {
+        nearest = std::min(nearest, shift.K);
+        furthest = std::max(furthest, shift.K);
     }
+    const int from = std::max({0, low, ahead ? 0 : nearest});
+    const int to = std::min({n, high + 1, ahead ? n - nearest : n}); // past the last t any shift reaches
+    // Where every shift stays inside `in`.
+    const int inFrom = std::max(from, ahead ? 0 : furthest);
+    const int inTo = std::min(to, ahead ? n - furthest : n);
+    auto one = [&](int t) {
+        float best = target[t];
+        for (const GapShift& shift : shifts) {
+            const int at = ahead ? t + shift.K : t - shift.K;
+            if (at >= 0 && at < n)
+                best = std::max(best, source[at] - shift.Penalty);
+        }
+        target[t] = best;
+    };
+    int t = from;
+    for (; t < std::min(inFrom, to); ++t)
+        one(t);
+    constexpr int kVectors = 8; // of the 16 registers
+    constexpr int kTile = 4 * kVectors;
+    for (; t + kTile <= inTo; t += kTile) {
+        FourFloats tile[kVectors];
+        std::memcpy(tile, target + t, sizeof tile);
+        for (const GapShift& shift : shifts) {
+            const float* shifted = source + (ahead ? t + shift.K : t - shift.K);
+            for (int j = 0; j < kVectors; ++j) {
+                FourFloats value;
+                std::memcpy(&value, shifted + 4 * j, sizeof value);
+                value -= shift.Penalty;
+                tile[j] = tile[j] < value ? value : tile[j]; // std::max, lane by lane
+            }
+        }
+        std::memcpy(target + t, tile, sizeof tile);
+    }
+    for (; t < to; ++t)
+        one(t);
 }
 
 // The greatest of a[t] + b[t] + c[t] over t < n (each sum added in that
@@ -173,31 +214,69 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
                 index[static_cast<unsigned char>(c)] = static_cast<int>(shapes.size());
                 shapes.push_back(ShapeOf(c));
             }
+    // Summed mark by mark over all starts at once (the same order at each
+    // start as mark after mark), which the compiler vectorises.
     std::vector<std::vector<float>> score(shapes.size(), std::vector<float>(evidence.size(), kImpossible));
     for (std::size_t l = 0; l < shapes.size(); ++l) {
-        const int span = shapes[l].Dots * stepsPerDot;
-        for (int t = 0; t + span <= steps; ++t) {
-            float sum = 0;
-            for (int dot : shapes[l].DotsAt)
-                sum += evidence[static_cast<std::size_t>(t + dot * stepsPerDot)];
-            for (int dash : shapes[l].DashesAt)
-                sum += dashes[static_cast<std::size_t>(t + dash * stepsPerDot)];
-            score[l][static_cast<std::size_t>(t)] = sum;
-        }
+        const int starts = steps - shapes[l].Dots * stepsPerDot + 1;
+        if (starts <= 0)
+            continue;
+        float* sum = score[l].data();
+        std::fill(sum, sum + starts, 0.0f);
+        auto add = [&](std::span<const float> marks, int dot) {
+            const float* mark = marks.data() + dot * stepsPerDot;
+            for (int t = 0; t < starts; ++t)
+                sum[t] += mark[t];
+        };
+        for (int dot : shapes[l].DotsAt)
+            add(evidence, dot);
+        for (int dash : shapes[l].DashesAt)
+            add(dashes, dash);
     }
     auto spanOf = [&](int l) { return shapes[static_cast<std::size_t>(l)].Dots * stepsPerDot; };
+    // What each position may hold, by span: the best of its letters of each
+    // span at every start. A reading's score grows with its letter's score,
+    // float sums included, so the passes below weigh each span once, not
+    // each letter (24 letters, 10 spans).
+    struct SpanBest {
+        int Span = 0;
+        std::vector<float> Scores;
+    };
+    std::vector<std::vector<SpanBest>> spanSets;
+    std::vector<std::size_t> spanSetOf(count);
+    std::map<std::string_view, std::size_t> spanSetOfLetters;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [known, added] = spanSetOfLetters.try_emplace(positions[i].Letters, spanSets.size());
+        spanSetOf[i] = known->second;
+        if (!added)
+            continue;
+        std::vector<SpanBest>& set = spanSets.emplace_back();
+        for (char c : positions[i].Letters) {
+            const auto l = static_cast<std::size_t>(index[static_cast<unsigned char>(c)]);
+            const int span = spanOf(static_cast<int>(l));
+            auto same = std::find_if(set.begin(), set.end(), [&](const SpanBest& b) { return b.Span == span; });
+            if (same == set.end()) {
+                set.push_back({span, score[l]});
+                continue;
+            }
+            for (std::size_t t = 0; t < score[l].size(); ++t)
+                same->Scores[t] = std::max(same->Scores[t], score[l][t]);
+        }
+    }
     auto quarters = [&](int q) { return (q * stepsPerDot + 2) / 4; };
     // out[t] = max over both gap windows behind (or ahead of) t, the one
     // the layout does not expect there penalised; `out` holds kImpossible.
-    auto gapMax = [&](const std::vector<float>& in, bool ahead, bool wordGap, int low, int high, std::vector<float>& out) {
+    std::array<std::vector<GapShift>, 2> gapShifts; // after a letter gap, after a word gap
+    for (bool wordGap : {false, true})
         for (std::size_t g = 0; g < kGaps.size(); ++g) {
             const double layout = (g == 1) != wordGap ? kLayoutPenalty : 0.0;
-            auto penalty = [&](int k) {
+            for (int k = quarters(kGaps[g].FromQuarters); k <= quarters(kGaps[g].ToQuarters) && k < steps + 1; ++k) {
                 const double off = static_cast<double>(k) / stepsPerDot - kNominalGapDots[g];
-                return static_cast<float>(layout + kGapOffCost * off * off);
-            };
-            WindowMaxInto(in, quarters(kGaps[g].FromQuarters), quarters(kGaps[g].ToQuarters), ahead, penalty, low, high, out);
+                gapShifts[wordGap ? 1 : 0].push_back({k, static_cast<float>(layout + kGapOffCost * off * off)});
+            }
         }
+    auto gapMax = [&](const std::vector<float>& in, bool ahead, bool wordGap, int low, int high, std::vector<float>& out) {
+        ShiftedMaxInto(in, gapShifts[wordGap ? 1 : 0], ahead, low, high, out);
     };
     const std::size_t width = evidence.size() + 1; // end steps run to `steps`
 
@@ -229,11 +308,10 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
     for (std::size_t i = 0; i + 1 < count; ++i) {
         std::fill(ends.begin(), ends.end(), kImpossible);
         earliest[i] = firstPossible(forward[i]);
-        for (char c : positions[i].Letters) {
-            const int l = index[static_cast<unsigned char>(c)];
-            const int span = spanOf(l);
+        for (const SpanBest& letters : spanSets[spanSetOf[i]]) {
+            const int span = letters.Span;
             for (int t = earliest[i]; t + span <= lastEnd[i]; ++t) {
-                const float s = forward[i][static_cast<std::size_t>(t)] + score[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)];
+                const float s = forward[i][static_cast<std::size_t>(t)] + letters.Scores[static_cast<std::size_t>(t)];
                 float& e = ends[static_cast<std::size_t>(t + span)];
                 e = std::max(e, s);
             }
@@ -242,39 +320,62 @@ FrameReading SearchFrame(std::span<const float> evidence, std::span<const float>
     }
     earliest[count - 1] = firstPossible(forward[count - 1]);
 
-    // Backward: best score of positions after i given position i ends at u.
+    // Backward: best score of positions after i given position i ends at u,
+    // and (`from`) of position i and those after it given i starts at t.
     std::vector<std::vector<float>> after(count, std::vector<float>(width, kImpossible));
     std::fill(after[count - 1].begin(), after[count - 1].end(), 0.0f);
-    std::vector<float> starts(width);
-    for (std::size_t i = count - 1; i > 0; --i) {
-        std::fill(starts.begin(), starts.end(), kImpossible);
-        for (char c : positions[i].Letters) {
-            const int l = index[static_cast<unsigned char>(c)];
-            const int span = spanOf(l);
+    std::vector<std::vector<float>> from(count, std::vector<float>(width, kImpossible));
+    for (std::size_t i = count; i-- > 0;) {
+        std::vector<float>& starts = from[i];
+        for (const SpanBest& letters : spanSets[spanSetOf[i]]) {
+            const int span = letters.Span;
             for (int t = earliest[i]; t + span <= lastEnd[i]; ++t) {
-                const float s = score[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)] + after[i][static_cast<std::size_t>(t + span)];
+                const float s = letters.Scores[static_cast<std::size_t>(t)] + after[i][static_cast<std::size_t>(t + span)];
                 float& b = starts[static_cast<std::size_t>(t)];
                 b = std::max(b, s);
             }
         }
-        gapMax(starts, true, positions[i - 1].WordGapAfter, earliest[i - 1], lastEnd[i - 1], after[i - 1]);
+        if (i > 0)
+            gapMax(starts, true, positions[i - 1].WordGapAfter, earliest[i - 1], lastEnd[i - 1], after[i - 1]);
+    }
+    // The best whole reading; the first position has nothing before it.
+    const float whole = *std::max_element(from[0].begin(), from[0].end());
+
+    // A position's own letters are searched only at starts some reading
+    // through which comes within kUnweighedMargin of the best: the rest
+    // cannot change a margin below it. Rivals from outside the grammar may
+    // beat the best anywhere, and are searched everywhere.
+    std::vector<std::pair<int, int>> near(count, {0, -1});
+    if (whole > kImpossible / 2) {
+        const float lowest = whole - static_cast<float>(kUnweighedMargin);
+        for (std::size_t i = 0; i < count; ++i) {
+            int first = -1;
+            int last = -1;
+            for (int t = earliest[i]; t < lastEnd[i]; ++t)
+                if (forward[i][static_cast<std::size_t>(t)] + from[i][static_cast<std::size_t>(t)] >= lowest) {
+                    first = first < 0 ? t : first;
+                    last = t;
+                }
+            if (first >= 0)
+                near[i] = {first, last};
+        }
     }
 
     // Each position's best letter against its best rival, over whole readings.
     BestOfSums sums;
     // The best whole reading with letter l (span steps) at position i, and
-    // (where `where`) the step the letter starts at in the first such.
-    auto bestStartOf = [&](std::size_t i, int l, int span, bool where) -> std::pair<float, std::size_t> {
-        const int from = earliest[i];
-        const int to = lastEnd[i] - span; // the last start
-        if (to < from)
+    // (for its own letters, `own`) the step the letter starts at in the first such.
+    auto bestStartOf = [&](std::size_t i, int l, int span, bool own) -> std::pair<float, std::size_t> {
+        const int first = own ? near[i].first : earliest[i];
+        const int to = std::min(lastEnd[i] - span, own ? near[i].second : lastEnd[i]); // the last start
+        if (to < first)
             return {kImpossible, 0};
-        const auto at = static_cast<std::size_t>(from);
+        const auto at = static_cast<std::size_t>(first);
         const float best = sums.Best(forward[i].data() + at, score[static_cast<std::size_t>(l)].data() + at,
-                                     after[i].data() + at + static_cast<std::size_t>(span), static_cast<std::size_t>(to - from + 1));
+                                     after[i].data() + at + static_cast<std::size_t>(span), static_cast<std::size_t>(to - first + 1));
         if (!(best > kImpossible))
             return {kImpossible, 0};
-        return {best, where ? at + sums.First() : 0};
+        return {best, own ? at + sums.First() : 0};
     };
     reading.Letters.assign(count, '?');
     reading.Margins.assign(count, 0.0);

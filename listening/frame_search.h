@@ -27,7 +27,7 @@ struct GrammarSlot {
 
 struct FrameReading {
     std::string Letters;        // one per position
-    std::vector<double> Margins; // per position: best score over the best with another letter there
+    std::vector<double> Margins; // per position: best score over the best with another letter there (past kUnweighedMargin: not measured, maybe infinite)
     std::vector<double> Weakest; // per position: the weakest evidence among the best letter's marks
     std::vector<std::size_t> Starts; // per position: where the best letter starts
     double Score = 0;           // log-likelihood ratio of the reading over silence
@@ -36,6 +36,12 @@ struct FrameReading {
 };
 
 inline constexpr float kLayoutPenalty = 30;
+
+// Margins beyond this many nats are not measured: the search skips every
+// start no reading within it of the best passes through, most of the
+// transmission for each position. Nothing decides on a margin that large,
+// and a confidence of 1 - exp(-margin / 4) is 1 well before it.
+inline constexpr double kUnweighedMargin = 200;
 
 // The evidence of a dash starting at each step, from that of a dot: a dash
 // weighs as its three dots, each on its own (past the end: nothing). A

@@ -195,4 +195,44 @@ TEST(FrameSearch, theRightGrammarScoresHigher)
     EXPECT_GT(e.Score, t.Score + 50);
 }
 
+// Each margin is the best whole reading over the best whole reading with
+// another letter at that position, which a search whose grammar allows only
+// the others there finds as its own best. That holds however far from the
+// best reading the rival sits: the T grammar over an E frame, where letters
+// outside the grammar fit the kind letter's place far better than the T
+// does, and a T frame with weaker marks, where the call sign's rivals do.
+TEST(FrameSearch, eachMarginIsTheBestReadingOverTheBestWithAnotherLetterThere)
+{
+    struct Case {
+        std::string Line;
+        float Strength;
+    };
+    const std::vector<Case> cases{{"QZ9K/B E12AB34Z 0123 4567 89AB CDEF 0123 4567 89AB C", 100}, {kTLine, 10}};
+    std::mt19937 rng(3);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    for (const Case& c : cases) {
+        auto evidence = Evidence(c.Line, 30, c.Strength, 100);
+        for (float& v : evidence)
+            v += noise(rng);
+        const auto dashes = DashEvidence(evidence);
+        const auto& grammar = GrammarOf(FrameKind::TFrame).Positions;
+        const auto reading = SearchFrame(evidence, dashes, kSteps, grammar);
+        for (std::size_t i = 0; i < grammar.size(); i += i < 12 ? 1 : 7) {
+            std::string others;
+            for (char letter : grammar[i].Rivals.empty() ? grammar[i].Letters : grammar[i].Rivals)
+                if (letter != reading.Letters[i])
+                    others += letter;
+            std::vector<GrammarSlot> forced(grammar.begin(), grammar.end());
+            forced[i].Letters = others;
+            forced[i].Rivals = {};
+            const double expected = reading.Score - SearchFrame(evidence, dashes, kSteps, forced).Score;
+            if (expected < kUnweighedMargin - 1) {
+                EXPECT_NEAR(reading.Margins[i], expected, 0.05) << c.Line << " at " << i;
+            } else {
+                EXPECT_GE(reading.Margins[i], kUnweighedMargin - 1) << c.Line << " at " << i;
+            }
+        }
+    }
+}
+
 } // namespace
