@@ -71,8 +71,7 @@ struct Listener::Impl {
         levelMeanSquare += std::min(1.0, hopSeconds / kLevelSeconds) * (meanSquare - levelMeanSquare);
 
         tone.Process(chunk);
-        for (float x : chunk)
-            history.Push(x);
+        history.Push(chunk);
         tones.Push(tone.Locked() ? tone.ToneHz() : 0.0);
         presences.Push(tone.Presence());
         workingSamples += chunk.size();
@@ -209,8 +208,7 @@ struct Listener::Impl {
         std::vector<std::complex<float>> baseband;
         std::vector<float> chunk(hop);
         for (std::int64_t h = firstHop; h < endHop; ++h) {
-            for (std::size_t k = 0; k < hop; ++k)
-                chunk[k] = history.At(h * static_cast<std::int64_t>(hop) + static_cast<std::int64_t>(k));
+            history.CopyTo(h * static_cast<std::int64_t>(hop), chunk);
             mixer.Process(chunk, mixing[static_cast<std::size_t>(h - firstHop)], baseband);
         }
         const double start = static_cast<double>(firstHop * static_cast<std::int64_t>(hop)) / decimator.OutputRate();

@@ -5,6 +5,7 @@
 #include "listening/carrier_reference.h"
 #include "listening/dot_length.h"
 #include "listening/keying_envelope.h"
+#include "listening/sample_history.h"
 #include "listening/sliding_extremes.h"
 #include "listening/tone_search.h"
 #include "listening/working_rate_decimator.h"
@@ -371,6 +372,32 @@ TEST(SlidingExtremes, matchAPlainScanOfEveryWindow)
         }
     }
     EXPECT_TRUE(SlidingMax(std::vector<float>{}, 3).empty());
+}
+
+// Blocks of every size, across the ring's end and larger than the ring,
+// read back in pieces that wrap: the same as one value at a time.
+TEST(SampleHistory, blocksReadAndWriteAsValueByValue)
+{
+    constexpr std::size_t kCapacity = 7;
+    SampleHistory<int> blocks(kCapacity);
+    SampleHistory<int> single(kCapacity);
+    int next = 0;
+    for (std::size_t size : {0u, 1u, 3u, 6u, 7u, 2u, 9u, 5u, 15u, 4u}) {
+        std::vector<int> block(size);
+        for (int& v : block)
+            v = next++;
+        blocks.Push(std::span<const int>(block));
+        for (int v : block)
+            single.Push(v);
+        ASSERT_EQ(blocks.Next(), single.Next());
+        ASSERT_EQ(blocks.Oldest(), single.Oldest());
+        for (std::int64_t from = blocks.Oldest(); from <= blocks.Next(); ++from) {
+            std::vector<int> read(static_cast<std::size_t>(blocks.Next() - from));
+            blocks.CopyTo(from, read);
+            for (std::size_t k = 0; k < read.size(); ++k)
+                ASSERT_EQ(read[k], single.At(from + static_cast<std::int64_t>(k))) << "after a block of " << size << ", from " << from;
+        }
+    }
 }
 
 } // namespace
