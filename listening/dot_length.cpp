@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vornak::listening {
@@ -16,6 +19,48 @@ constexpr double kSlowestWpm = 8;
 constexpr double kFastestWpm = 40;
 constexpr double kEdgeSeconds = 0.010; // envelope smoothing and difference span
 constexpr double kLineOverFloor = 8; // a line this far over its neighbourhood counts
+
+// A real transform of one size, with the arrays it was planned on. FFTW
+// works out its twiddle factors afresh for every plan, which took a twentieth
+// of the listener's time when each transmission made its own; each thread
+// keeps one for each size it met (powers of two, up to the longest
+// transmission's).
+class RealTransform {
+public:
+    explicit RealTransform(std::size_t size) : in_(size), out_(size / 2 + 1)
+    {
+        std::lock_guard lock(FftwPlanLock());
+        plan_ = fftw_plan_dft_r2c_1d(static_cast<int>(size), in_.data(), out_.data(), FFTW_ESTIMATE);
+    }
+    ~RealTransform()
+    {
+        std::lock_guard lock(FftwPlanLock());
+        fftw_destroy_plan(plan_);
+    }
+    RealTransform(const RealTransform&) = delete;
+    RealTransform& operator=(const RealTransform&) = delete;
+
+    std::vector<double>& In() { return in_; }
+    const std::vector<fftw_complex>& Run()
+    {
+        fftw_execute(plan_);
+        return out_;
+    }
+
+private:
+    std::vector<double> in_;
+    std::vector<fftw_complex> out_;
+    fftw_plan plan_;
+};
+
+RealTransform& TransformOf(std::size_t size)
+{
+    thread_local std::map<std::size_t, std::unique_ptr<RealTransform>> transforms;
+    std::unique_ptr<RealTransform>& transform = transforms[size];
+    if (!transform)
+        transform = std::make_unique<RealTransform>(size);
+    return *transform;
+}
 
 } // namespace
 
@@ -40,19 +85,11 @@ std::optional<double> EstimateDotSeconds(std::span<const std::complex<float>> ba
     std::size_t size = 1;
     while (size < 4 * change.size())
         size *= 2;
-    std::vector<double> in(size, 0.0);
+    RealTransform& transform = TransformOf(size);
+    std::vector<double>& in = transform.In();
     std::copy(change.begin(), change.end(), in.begin());
-    std::vector<fftw_complex> out(size / 2 + 1);
-    fftw_plan plan;
-    {
-        std::lock_guard lock(FftwPlanLock());
-        plan = fftw_plan_dft_r2c_1d(static_cast<int>(size), in.data(), out.data(), FFTW_ESTIMATE);
-    }
-    fftw_execute(plan);
-    {
-        std::lock_guard lock(FftwPlanLock());
-        fftw_destroy_plan(plan);
-    }
+    std::fill(in.begin() + static_cast<std::ptrdiff_t>(change.size()), in.end(), 0.0);
+    const std::vector<fftw_complex>& out = transform.Run();
     const double binHz = rate / static_cast<double>(size);
     std::vector<double> spectrum(out.size());
     for (std::size_t k = 0; k < out.size(); ++k)

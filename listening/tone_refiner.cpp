@@ -38,12 +38,13 @@ double RefineTone(std::vector<std::complex<float>>& baseband, double rate)
     std::vector<double> centres;
     std::vector<double> offsets;
     std::vector<double> power(static_cast<std::size_t>(2 * reach + 1));
+    std::vector<float> hann(window);
+    for (std::size_t n = 0; n < window; ++n)
+        hann[n] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(window)));
     for (std::size_t at = 0; at + window <= baseband.size(); at += hop) {
         std::fill(in.begin(), in.end(), std::complex<float>{});
-        for (std::size_t n = 0; n < window; ++n) {
-            const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(window));
-            in[n] = baseband[at + n] * static_cast<float>(w);
-        }
+        for (std::size_t n = 0; n < window; ++n)
+            in[n] = baseband[at + n] * hann[n];
         fftwf_execute(plan);
         for (std::ptrdiff_t k = -reach; k <= reach; ++k) {
             const auto bin = static_cast<std::size_t>((k + static_cast<std::ptrdiff_t>(size)) % static_cast<std::ptrdiff_t>(size));
