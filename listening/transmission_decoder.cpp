@@ -196,15 +196,20 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // weighed as Z). A reading on that grid puts its marks off by the same
     // fraction of a step, so they say how far: the number of baseband
     // values that, added to all of them, makes them weigh most as marks.
+    // The marks moved by `move` baseband values, kept inside the recording.
+    auto movedBy = [&](std::span<const std::size_t> marks, long move) {
+        const long last = static_cast<long>(power.size()) - 1;
+        std::vector<std::size_t> moved(marks.size());
+        for (std::size_t k = 0; k < marks.size(); ++k)
+            moved[k] = static_cast<std::size_t>(std::clamp(static_cast<long>(marks[k]) + move, 0L, last));
+        return moved;
+    };
     auto bestOffset = [&](std::span<const std::size_t> marks) {
         const long reach = std::max(1L, static_cast<long>(step * rate_ / 2));
-        const long last = static_cast<long>(power.size()) - 1;
         long bestMove = 0;
         double bestScore = -std::numeric_limits<double>::infinity();
         for (long move = -reach; move <= reach; ++move) {
-            std::vector<std::size_t> moved(marks.size());
-            for (std::size_t k = 0; k < marks.size(); ++k)
-                moved[k] = static_cast<std::size_t>(std::clamp(static_cast<long>(marks[k]) + move, 0L, last));
+            const std::vector<std::size_t> moved = movedBy(marks, move);
             const std::vector<CarrierEstimate> carrier = CarrierAround(filtered, noise, marks, moved, rate_, kPhaseSpreadDots * *dot, length);
             double score = 0;
             for (std::size_t k = 0; k < moved.size(); ++k) {
@@ -235,9 +240,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         if (align) {
             const long move = bestOffset(marks);
             offset += move;
-            const long last = static_cast<long>(power.size()) - 1;
-            for (std::size_t& mark : marks)
-                mark = static_cast<std::size_t>(std::clamp(static_cast<long>(mark) + move, 0L, last));
+            marks = movedBy(marks, move);
             measureLevel(marks);
         }
         std::vector<std::size_t> places(steps);
