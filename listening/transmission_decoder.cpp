@@ -190,12 +190,6 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
             v = std::max(v, static_cast<float>(kMarkedFloorFraction * floor));
         measureSwing();
     };
-    // The fine grid's steps fall wherever the transmission's start put them,
-    // up to half a step off the keying's own dots: there a mark loses some
-    // of itself, and a gap between two marks picks up some of both (a 6
-    // weighed as Z). A reading on that grid puts its marks off by the same
-    // fraction of a step, so they say how far: the number of baseband
-    // values that, added to all of them, makes them weigh most as marks.
     // The marks moved by `move` baseband values, kept inside the recording.
     auto movedBy = [&](std::span<const std::size_t> marks, long move) {
         const long last = static_cast<long>(power.size()) - 1;
@@ -204,6 +198,12 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
             moved[k] = static_cast<std::size_t>(std::clamp(static_cast<long>(marks[k]) + move, 0L, last));
         return moved;
     };
+    // The fine grid's steps fall wherever the transmission's start put them,
+    // up to half a step off the keying's own dots: there a mark loses some
+    // of itself, and a gap between two marks picks up some of both (a 6
+    // weighed as Z). A reading on that grid puts its marks off by the same
+    // fraction of a step, so they say how far: the number of baseband
+    // values that, added to all of them, makes them weigh most as marks.
     auto bestOffset = [&](std::span<const std::size_t> marks) {
         const long reach = std::max(1L, static_cast<long>(step * rate_ / 2));
         long bestMove = 0;
