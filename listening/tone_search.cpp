@@ -25,6 +25,10 @@ constexpr double kTrackRatio = 1.6;     // peak over floor still worth following
 constexpr double kTrackSpanHz = 45;     // the tracked peak is looked for this far either side
 constexpr double kLoseAfterSeconds = 20; // nothing to follow this long: search again
 constexpr double kMoveAfterSeconds = 6;  // nothing here this long, a tone elsewhere: go there
+// A residual counts at most this many bins: a noise peak far off in a gap
+// would otherwise kick the drift rate, and the tracker coasts off the tone
+// for seconds with the presence still high.
+constexpr double kResidualClipBins = 0.5;
 constexpr double kAlpha = 0.05;
 constexpr double kBeta = 0.0015;
 
@@ -192,7 +196,8 @@ void ToneSearch::Analyse()
     peakOverFloor_ = slow_[static_cast<std::size_t>(std::clamp(predicted / BinHz() + 0.5, 0.0, static_cast<double>(size_ / 2)))] / floorSlow;
     toneHz_ = predicted;
     if (fast_[bin] / floorFast > kTrackRatio) {
-        const double residual = measured - predicted;
+        const double clip = kResidualClipBins * BinHz();
+        const double residual = std::clamp(measured - predicted, -clip, clip);
         toneHz_ += kAlpha * residual;
         rateHz_ += kBeta * residual / hopSeconds;
         rateHz_ = std::clamp(rateHz_, -60.0, 60.0);

@@ -128,6 +128,22 @@ TEST(Listener, givesNoWrongFrameDeepInTheNoise)
     }
 }
 
+// A noise peak 50 Hz off in a letter gap once kicked the tone tracker's
+// drift rate: it coasted 20 Hz off the tone over the frame's last letters,
+// their dashes fell outside the matched filter, and the last 3 read as a
+// sure S.
+TEST(Listener, givesNoWrongFrameWhenNoisePullsTheTrackerOffTheTone)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 7);
+    RenderSettings s;
+    s.SnrDb = -9;
+    s.Wpm = 12;
+    s.Seed = 7;
+    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
+    ExpectNoWrongLine(heard, lines);
+    EXPECT_EQ(Texts(heard), lines);
+}
+
 // Passes where a thinned letter once passed for another as a sure frame,
 // or where frames the decoder can copy went unprinted; each seed is the
 // recording it happened on.
@@ -221,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                              // Moved onto the keying, an E frame's last C read as a sure 6: the
                              // middle of its last dash faded where the level, measured from one
                              // side at the frame's end, stood too high.
-                             HardPass{"FadedDashAtTheEnd", 15, 5, 0, 0, Fading::Slow, 14, 12}),
+                             HardPass{"FadedDashAtTheEnd", 15, 5, 0, 0, Fading::Slow, 14, 11}),
                          [](const testing::TestParamInfo<HardPass>& each) { return std::string(each.param.Name); });
 
 TEST(Listener, printsNothingForNoiseAlone)

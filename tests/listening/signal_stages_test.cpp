@@ -123,6 +123,38 @@ TEST(ToneSearch, followsADopplerDrift)
     }
 }
 
+TEST(ToneSearch, aBlipOffTheToneInAGapDoesNotThrowTheTrackerOff)
+{
+    // A steady tone, then a pause holding only a short blip 40 Hz below it
+    // (a noise peak, a click), then the tone again: the tracker may lean
+    // towards the blip, but must not take up a drift that carries it off
+    // for seconds after the tone is back.
+    constexpr double rate = 8000;
+    std::vector<float> x = Sine(800, rate, 10, 0.05);
+    const auto blip = Sine(760, rate, 0.15, 0.15);
+    x.resize(x.size() + static_cast<std::size_t>(0.3 * rate), 0.0f);
+    x.insert(x.end(), blip.begin(), blip.end());
+    x.resize(x.size() + static_cast<std::size_t>(0.3 * rate), 0.0f);
+    const std::size_t settled = x.size() + static_cast<std::size_t>(rate); // a second after the pause
+    const auto tone = Sine(800, rate, 4, 0.05);
+    x.insert(x.end(), tone.begin(), tone.end());
+    std::mt19937 random(3);
+    std::normal_distribution<float> noise(0.0f, 0.01f);
+    for (float& v : x)
+        v += noise(random);
+
+    ToneSearch search(rate, std::nullopt);
+    const std::size_t hop = search.HopSamples();
+    double worst = 0;
+    for (std::size_t at = 0; at + hop <= x.size(); at += hop) {
+        search.Process(std::span<const float>(x).subspan(at, hop));
+        if (at > settled)
+            worst = std::max(worst, std::abs(search.ToneHz() - 800));
+    }
+    EXPECT_TRUE(search.Locked());
+    EXPECT_LT(worst, 8);
+}
+
 TEST(ToneSearch, noiseAloneLocksNothing)
 {
     RenderSettings s;
