@@ -28,6 +28,13 @@ constexpr double kFadeProofMarkSnr = 30;
 // let one through.
 constexpr double kNullFall = 8;
 constexpr double kFaintPairFraction = 0.5;
+// Inside the frame a letter cut short moves the next one, and the next
+// letter's marks weigh against it; at the frame's free end only the place
+// of the missing mark does, and one dot that noise dimmed turns a 5 into a
+// sure H. There that place must read as silence by half as much again as
+// the sure margin (4 nats). Over 20 recordings at -9 dB, 8 cost 7 frames
+// of 152 and 6 costs 3.
+constexpr double kFreeEndSilence = 6;
 
 // The reading may put a word gap where the layout has a letter gap, or the
 // other way round, if that pays for itself: where a fade swallowed a
@@ -205,6 +212,26 @@ bool FaintPairAtTheEnd(const ReadingOnGrid& read, std::size_t i)
     return false;
 }
 
+// The frame's last letter, where one more mark would make another letter
+// its position may hold (H and 5, S and H, T and N or M), needs a clear
+// silence where that mark would start; a recording that ends before that
+// place cannot tell.
+bool CutShortAtTheEnd(const ReadingOnGrid& read, std::size_t i)
+{
+    if (i + 1 != read.Reading.Letters.size() || i >= read.Slots.size())
+        return false;
+    const std::string code(MorseCodeOf(read.Reading.Letters[i]));
+    const auto holds = [&](const std::string& longer) {
+        const char other = LetterOfCode(longer);
+        return other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos;
+    };
+    if (!holds(code + ".") && !holds(code + "-"))
+        return false;
+    const LetterMark last = MarksOf(read.Reading.Letters[i]).back();
+    const std::size_t at = read.Reading.Starts[i] + static_cast<std::size_t>((last.At + last.Dots + 1) * read.StepsPerDot);
+    return at >= read.Evidence.size() || read.Evidence[at] > -kFreeEndSilence;
+}
+
 } // namespace
 
 std::vector<bool> LettersInDoubt(const ReadingOnGrid& read)
@@ -212,7 +239,8 @@ std::vector<bool> LettersInDoubt(const ReadingOnGrid& read)
     std::vector<bool> doubt = OffLayout(read);
     for (std::size_t i = 0; i < doubt.size(); ++i)
         if (!doubt[i])
-            doubt[i] = InFade(read, i) || DashSplit(read, i) || GapHeard(read, i) || NullInAGap(read, i) || FaintPairAtTheEnd(read, i);
+            doubt[i] = InFade(read, i) || DashSplit(read, i) || GapHeard(read, i) || NullInAGap(read, i) || FaintPairAtTheEnd(read, i) ||
+                       CutShortAtTheEnd(read, i);
     return doubt;
 }
 

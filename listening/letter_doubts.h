@@ -26,7 +26,7 @@ struct ReadingOnGrid {
 // evidence looking fine: a gap against the line's layout, a fade the level
 // did not follow, two dots passed off as a dash, marks heard in a gap, a
 // dash whose middle a null took read as two dots, or at the frame's end a
-// fade the level did not follow.
+// fade the level did not follow or a last mark noise dimmed.
 std::vector<bool> LettersInDoubt(const ReadingOnGrid& read);
 
 // A letter's marks must each have been heard at least this well to be sure

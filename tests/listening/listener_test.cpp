@@ -237,7 +237,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenerOnHardPass,
                              // Moved onto the keying, an E frame's last C read as a sure 6: the
                              // middle of its last dash faded where the level, measured from one
                              // side at the frame's end, stood too high.
-                             HardPass{"FadedDashAtTheEnd", 15, 5, 0, 0, Fading::Slow, 14, 11}),
+                             HardPass{"FadedDashAtTheEnd", 15, 5, 0, 0, Fading::Slow, 14, 11},
+                             // An E frame's last 5 read as a sure H: noise dimmed its last dot,
+                             // and at the frame's free end nothing else weighed against it.
+                             HardPass{"DimDotAtTheFreeEnd", 12, 5, 0, 0, Fading::Slow, 16, 13}),
                          [](const testing::TestParamInfo<HardPass>& each) { return std::string(each.param.Name); });
 
 TEST(Listener, printsNothingForNoiseAlone)
