@@ -163,6 +163,13 @@ bool GapHeard(const ReadingOnGrid& read, std::size_t i)
     return false;
 }
 
+// Position i may hold a letter keyed as `code`.
+bool MayHold(const ReadingOnGrid& read, std::size_t i, std::string_view code)
+{
+    const char letter = LetterOfCode(code);
+    return letter != 0 && read.Slots[i].Letters.find(letter) != std::string_view::npos;
+}
+
 // Letter i's marks k and k + 1 are two dots that, with the gap between them
 // keyed down, make a dash of a letter its position may hold.
 bool DashCouldFill(const ReadingOnGrid& read, std::size_t i, std::size_t k)
@@ -171,8 +178,7 @@ bool DashCouldFill(const ReadingOnGrid& read, std::size_t i, std::size_t k)
     if (k + 1 >= marks.size() || marks[k].Dots != 1 || marks[k + 1].Dots != 1)
         return false;
     const std::string_view code = MorseCodeOf(read.Reading.Letters[i]);
-    const char other = LetterOfCode(std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2)));
-    return other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos;
+    return MayHold(read, i, std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2)));
 }
 
 // A fade's null can take the middle of a dash, and the dash then reads as
@@ -221,11 +227,7 @@ bool CutShortAtTheEnd(const ReadingOnGrid& read, std::size_t i)
     if (i + 1 != read.Reading.Letters.size() || i >= read.Slots.size())
         return false;
     const std::string code(MorseCodeOf(read.Reading.Letters[i]));
-    const auto holds = [&](const std::string& longer) {
-        const char other = LetterOfCode(longer);
-        return other != 0 && read.Slots[i].Letters.find(other) != std::string_view::npos;
-    };
-    if (!holds(code + ".") && !holds(code + "-"))
+    if (!MayHold(read, i, code + ".") && !MayHold(read, i, code + "-"))
         return false;
     const LetterMark last = MarksOf(read.Reading.Letters[i]).back();
     const std::size_t at = read.Reading.Starts[i] + static_cast<std::size_t>((last.At + last.Dots + 1) * read.StepsPerDot);
