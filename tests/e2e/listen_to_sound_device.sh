@@ -28,6 +28,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
+    ls -lR "$work/data" >&2 2>/dev/null || true
     [ -f "$work/pulse.log" ] && tail -n 20 "$work/pulse.log" >&2
     [ -f "$work/program.log" ] && tail -n 20 "$work/program.log" >&2
     exit 1
@@ -90,17 +91,21 @@ sleep 1
 [ -n "${VORNAK_E2E_SHOT:-}" ] && import -window root "$VORNAK_E2E_SHOT"
 wait "$player" || fail "paplay could not play into the sink"
 
-# Each line is in the day log the moment it is heard; allow the decoder a few seconds after the end.
-log="$work/data/vornak-decoder/$(date -u +%F).txt"
+# Each line is in the day log the moment it is heard; allow the decoder a few
+# seconds after the end. A log is named for the UTC day a line was heard on, so
+# a run across midnight writes two: read whatever the folder holds.
+logs="$work/data/vornak-decoder"
+log="$work/day-logs.txt"
 for _ in $(seq 1 100); do
-    [ -f "$log" ] && [ "$(grep -c 'QZ9K/B' "$log")" -ge 2 ] && break
+    cat "$logs"/*.txt >"$log" 2>/dev/null || true
+    [ "$(grep -c 'QZ9K/B' "$log")" -ge 2 ] && break
     sleep 0.1
 done
-[ -f "$log" ] || fail "no day log at $log"
-echo "day log $log:"
+[ -d "$logs" ] || fail "no day log folder at $logs"
+echo "day logs:"
 cat "$log"
 for frame in "$t_frame" "$e_frame"; do
-    grep -Eq "^[0-9]{2}:[0-9]{2}:[0-9]{2} $frame"$(printf '\r')'?$' "$log" || fail "the day log lacks: $frame"
+    grep -Eq "^[0-9]{2}:[0-9]{2}:[0-9]{2} $frame"$(printf '\r')'?$' "$log" || fail "the day logs lack: $frame"
 done
 
 # The input box: select all and copy from it, the way a user would.
