@@ -85,8 +85,21 @@ echo "playing the pass ($(wc -l <"$work/keyed.txt") transmissions)"
 paplay --device=vornak_pass "$work/pass.wav" &
 player=$!
 sleep 0.5
-xdotool key --clearmodifiers alt+s
-sleep 1
+# Listening has started once the program records from the server (a client's
+# source output; the remapped source has one of its own); a key
+# press can be lost while a loaded machine is still mapping the window, so
+# press Start again until it does (the opening noise leaves time for that).
+started=''
+for _ in 1 2 3; do
+    xdotool windowactivate --sync "$listen" 2>/dev/null || xdotool windowfocus --sync "$listen" 2>/dev/null || true
+    xdotool key --clearmodifiers alt+s
+    for _ in $(seq 1 10); do
+        pactl list short source-outputs | grep -q protocol-native && started=yes && break
+        sleep 0.1
+    done
+    [ -n "$started" ] && break
+done
+[ -n "$started" ] || fail "Start in the Listen window did not start recording"
 # VORNAK_E2E_SHOT=file.png keeps a picture of the screen here, to see what went wrong.
 [ -n "${VORNAK_E2E_SHOT:-}" ] && import -window root "$VORNAK_E2E_SHOT"
 wait "$player" || fail "paplay could not play into the sink"
