@@ -13,6 +13,8 @@
 #include <ctime>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,99 @@ namespace {
 using vornak::beacon_audio::Fading;
 using vornak::listen_bench::EditDistance;
 using vornak::listen_bench::Normalised;
+
+// What one recording gave.
+struct Tally {
+    std::size_t Lines = 0;
+    std::size_t Copied = 0;
+    std::size_t Wrong = 0;
+    std::size_t Errors = 0;
+    std::size_t Characters = 0;
+    std::size_t Printed = 0;
+    double Seconds = 0;
+    double Audio = 0;
+
+    Tally& operator+=(const Tally& other)
+    {
+        Lines += other.Lines;
+        Copied += other.Copied;
+        Wrong += other.Wrong;
+        Errors += other.Errors;
+        Characters += other.Characters;
+        Printed += other.Printed;
+        Seconds += other.Seconds;
+        Audio += other.Audio;
+        return *this;
+    }
+    void Print() const
+    {
+        std::printf("frames %zu/%zu  wrong %zu  CER %.2f%%  printed %zu  speed %.0fx real time (one core)\n", Copied, Lines, Wrong,
+                    100.0 * static_cast<double>(Errors) / static_cast<double>(std::max<std::size_t>(Characters, 1)), Printed, Audio / Seconds);
+    }
+};
+
+Tally Measure(const vornak::beacon_audio::RenderSettings& s, std::size_t frames, std::uint64_t linesSeed, const vornak::listening::ListenHints& hints,
+              std::size_t block, bool verbose)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(frames, linesSeed);
+    const auto rendering = vornak::beacon_audio::RenderBeacon(lines, s);
+    Tally tally;
+
+    std::vector<vornak::listening::Transmission> heard;
+    // Processor time of this process, so other work on the machine does not count.
+    const std::clock_t begin = std::clock();
+    {
+        vornak::listening::Listener listener(s.SampleRate, hints, [&](const auto& t) { heard.push_back(t); });
+        const std::span<const float> all(rendering.Samples);
+        for (std::size_t at = 0; at < all.size(); at += block)
+            listener.Feed(all.subspan(at, std::min(block, all.size() - at)));
+        listener.Finish();
+    }
+    tally.Seconds = static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
+    tally.Audio = static_cast<double>(rendering.Samples.size()) / s.SampleRate;
+    tally.Lines = rendering.Lines.size();
+    tally.Printed = heard.size();
+
+    std::vector<bool> used(heard.size(), false);
+    for (const auto& line : rendering.Lines) {
+        const std::string truth = Normalised(line.Text);
+        tally.Characters += truth.size();
+        // The transmission that overlaps the line most.
+        std::size_t match = heard.size();
+        double overlap = 0;
+        for (std::size_t k = 0; k < heard.size(); ++k) {
+            const double o = std::min(line.EndSeconds, heard[k].EndSeconds) - std::max(line.StartSeconds, heard[k].StartSeconds);
+            if (o > overlap) {
+                overlap = o;
+                match = k;
+            }
+        }
+        if (match == heard.size()) {
+            tally.Errors += truth.size();
+            if (verbose)
+                std::printf("MISSED  %s\n", line.Text.c_str());
+            continue;
+        }
+        used[match] = true;
+        const auto& t = heard[match];
+        const std::string got = Normalised(t.Text);
+        tally.Errors += EditDistance(got, truth);
+        const bool exact = t.Certain && t.Text == line.Text;
+        tally.Copied += exact;
+        if (t.Certain && !exact)
+            ++tally.Wrong;
+        if (verbose)
+            std::printf("%s %s\n        %s  (snr %.1f dB, %.1f wpm, %.0f Hz, conf %.2f)\n", exact ? "OK     " : (t.Certain ? "WRONG  " : "UNSURE "),
+                        line.Text.c_str(), t.Text.c_str(), t.SnrDb, t.Wpm, t.PitchHz, t.Confidence);
+    }
+    for (std::size_t k = 0; k < heard.size(); ++k)
+        if (!used[k]) {
+            tally.Wrong += heard[k].Certain;
+            if (verbose)
+                std::printf("EXTRA   %s\n", heard[k].Text.c_str());
+        }
+    return tally;
+}
 
 } // namespace
 
@@ -39,8 +134,8 @@ int main(int argc, char** argv)
     Fading fade = Fading::None;
     const std::map<std::string, Fading> fadeNames{{"none", Fading::None}, {"slow", Fading::Slow}, {"rayleigh", Fading::Rayleigh}};
     app.add_option("--frames", frames);
-    app.add_option("--lines-seed", linesSeed);
-    app.add_option("--seed", s.Seed);
+    CLI::Option* linesSeedOption = app.add_option("--lines-seed", linesSeed);
+    CLI::Option* seedOption = app.add_option("--seed", s.Seed);
     app.add_option("--rate", s.SampleRate);
     app.add_option("--wpm", s.Wpm);
     app.add_option("--pitch", s.PitchHz);
@@ -57,7 +152,15 @@ int main(int argc, char** argv)
     app.add_flag("-v,--verbose", verbose);
     double noiseSeconds = 0;
     app.add_option("--noise-seconds", noiseSeconds, "Noise alone for this long instead of frames (every printed line counts as wrong if sure)");
+    std::vector<std::uint64_t> seeds;
+    app.add_option("--seeds", seeds, "Run seeds FIRST to LAST, each as --seed and --lines-seed, and sum them")
+        ->expected(2)
+        ->excludes(seedOption, linesSeedOption);
     CLI11_PARSE(app, argc, argv);
+    if (!seeds.empty() && seeds[0] > seeds[1]) {
+        std::fprintf(stderr, "--seeds: FIRST must not come after LAST\n");
+        return 2;
+    }
     s.SnrDb = snr;
     s.Fade = fade;
     s.InterfererOffsetHz = interferer;
@@ -68,70 +171,25 @@ int main(int argc, char** argv)
         if (!s.SnrDb)
             s.SnrDb = 0;
     }
-    const auto lines = vornak::beacon_audio::SampleBeaconLines(frames, linesSeed);
-    const auto rendering = vornak::beacon_audio::RenderBeacon(lines, s);
-
-    std::vector<vornak::listening::Transmission> heard;
     vornak::listening::ListenHints hints;
     if (hintPitch)
         hints.PitchHz = s.PitchHz;
     if (hintWpm)
         hints.Wpm = s.Wpm;
-    // Processor time of this process, so other work on the machine does not count.
-    const std::clock_t begin = std::clock();
-    {
-        vornak::listening::Listener listener(s.SampleRate, hints, [&](const auto& t) { heard.push_back(t); });
-        const std::span<const float> all(rendering.Samples);
-        for (std::size_t at = 0; at < all.size(); at += block)
-            listener.Feed(all.subspan(at, std::min(block, all.size() - at)));
-        listener.Finish();
+    if (seeds.empty()) {
+        Measure(s, frames, linesSeed, hints, block, verbose).Print();
+        return 0;
     }
-    const double seconds = static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
-    const double audio = static_cast<double>(rendering.Samples.size()) / s.SampleRate;
-
-    std::size_t copied = 0;
-    std::size_t wrong = 0;
-    std::size_t errors = 0;
-    std::size_t characters = 0;
-    std::vector<bool> used(heard.size(), false);
-    for (const auto& line : rendering.Lines) {
-        const std::string truth = Normalised(line.Text);
-        characters += truth.size();
-        // The transmission that overlaps the line most.
-        std::size_t match = heard.size();
-        double overlap = 0;
-        for (std::size_t k = 0; k < heard.size(); ++k) {
-            const double o = std::min(line.EndSeconds, heard[k].EndSeconds) - std::max(line.StartSeconds, heard[k].StartSeconds);
-            if (o > overlap) {
-                overlap = o;
-                match = k;
-            }
-        }
-        if (match == heard.size()) {
-            errors += truth.size();
-            if (verbose)
-                std::printf("MISSED  %s\n", line.Text.c_str());
-            continue;
-        }
-        used[match] = true;
-        const auto& t = heard[match];
-        const std::string got = Normalised(t.Text);
-        errors += EditDistance(got, truth);
-        const bool exact = t.Certain && t.Text == line.Text;
-        copied += exact;
-        if (t.Certain && !exact)
-            ++wrong;
-        if (verbose)
-            std::printf("%s %s\n        %s  (snr %.1f dB, %.1f wpm, %.0f Hz, conf %.2f)\n", exact ? "OK     " : (t.Certain ? "WRONG  " : "UNSURE "),
-                        line.Text.c_str(), t.Text.c_str(), t.SnrDb, t.Wpm, t.PitchHz, t.Confidence);
+    // Each seed renders its own lines and noise; the last line sums them all.
+    Tally all;
+    for (std::uint64_t seed = seeds[0]; seed <= seeds[1]; ++seed) {
+        s.Seed = seed;
+        const Tally one = Measure(s, frames, seed, hints, block, verbose);
+        std::printf("seed %llu: ", static_cast<unsigned long long>(seed));
+        one.Print();
+        all += one;
     }
-    for (std::size_t k = 0; k < heard.size(); ++k)
-        if (!used[k]) {
-            wrong += heard[k].Certain;
-            if (verbose)
-                std::printf("EXTRA   %s\n", heard[k].Text.c_str());
-        }
-    std::printf("frames %zu/%zu  wrong %zu  CER %.2f%%  printed %zu  speed %.0fx real time (one core)\n", copied, rendering.Lines.size(), wrong,
-                100.0 * static_cast<double>(errors) / static_cast<double>(std::max<std::size_t>(characters, 1)), heard.size(), audio / seconds);
+    std::printf("seeds %llu to %llu: ", static_cast<unsigned long long>(seeds[0]), static_cast<unsigned long long>(seeds[1]));
+    all.Print();
     return 0;
 }
