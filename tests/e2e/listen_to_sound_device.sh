@@ -100,8 +100,11 @@ for _ in 1 2 3; do
     [ -n "$started" ] && break
 done
 [ -n "$started" ] || fail "Start in the Listen window did not start recording"
-# VORNAK_E2E_SHOT=file.png keeps a picture of the screen here, to see what went wrong.
-[ -n "${VORNAK_E2E_SHOT:-}" ] && import -window root "$VORNAK_E2E_SHOT"
+# VORNAK_E2E_SHOT=file.png keeps a picture of the screen here, to see what
+# went wrong (with ImageMagick's import; the test goes on without it).
+if [ -n "${VORNAK_E2E_SHOT:-}" ]; then
+    import -window root "$VORNAK_E2E_SHOT" || echo "VORNAK_E2E_SHOT: no picture taken (is ImageMagick installed?)" >&2
+fi
 wait "$player" || fail "paplay could not play into the sink"
 
 # Each line is in the day log the moment it is heard; allow the decoder a few
