@@ -36,6 +36,19 @@ constexpr double kFaintPairFraction = 0.5;
 // of 152 and 6 costs 3.
 constexpr double kFreeEndSilence = 6;
 
+// The step of letter i's dot place `dot` (in dots from its start), which may
+// lie past the recording's end ...
+std::size_t PlaceOf(const ReadingOnGrid& read, std::size_t i, int dot)
+{
+    return read.Reading.Starts[i] + static_cast<std::size_t>(dot * read.StepsPerDot);
+}
+
+// ... and the last step heard, where it does.
+std::size_t StepOf(const ReadingOnGrid& read, std::size_t i, int dot)
+{
+    return std::min(read.Power.size() - 1, PlaceOf(read, i, dot));
+}
+
 // The reading may put a word gap where the layout has a letter gap, or the
 // other way round, if that pays for itself: where a fade swallowed a
 // letter's first marks, what is left reads as a shorter letter after a
@@ -48,19 +61,13 @@ std::vector<bool> OffLayout(const ReadingOnGrid& read)
     const int grid = read.StepsPerDot;
     std::vector<bool> off(best.Letters.size(), false);
     for (std::size_t i = 1; i < best.Letters.size() && i < read.Slots.size(); ++i) {
-        const std::size_t end = best.Starts[i - 1] + static_cast<std::size_t>(LetterDots(best.Letters[i - 1]) * grid);
+        const std::size_t end = PlaceOf(read, i - 1, LetterDots(best.Letters[i - 1]));
         const double gap = (static_cast<double>(best.Starts[i]) - static_cast<double>(end)) / grid;
         const bool wordGap = gap >= kWordGapWithin;
         if (wordGap != read.Slots[i - 1].WordGapAfter || (wordGap && std::abs(gap - kWordGapDots) > kWordGapSlackDots))
             off[i - 1] = off[i] = true;
     }
     return off;
-}
-
-// The step of letter i's dot place `dot` (in dots from its start).
-std::size_t StepOf(const ReadingOnGrid& read, std::size_t i, int dot)
-{
-    return std::min(read.Power.size() - 1, read.Reading.Starts[i] + static_cast<std::size_t>(dot * read.StepsPerDot));
 }
 
 // The signal power (noise taken off) heard at letter i's dot place `dot`.
@@ -113,7 +120,7 @@ bool DashSplit(const ReadingOnGrid& read, std::size_t i)
     for (const LetterMark& mark : MarksOf(read.Reading.Letters[i])) {
         if (mark.Dots != kDashDots)
             continue;
-        const std::size_t at = read.Reading.Starts[i] + static_cast<std::size_t>(mark.At * grid);
+        const std::size_t at = PlaceOf(read, i, mark.At);
         std::vector<float> inside;
         for (std::size_t k = 1; k < static_cast<std::size_t>(mark.Dots - 1) * grid && at + k < steps; ++k)
             inside.push_back(read.Evidence[at + k]);
@@ -139,12 +146,11 @@ bool GapHeard(const ReadingOnGrid& read, std::size_t i)
     const FrameReading& best = read.Reading;
     const int grid = read.StepsPerDot;
     const std::size_t steps = read.Evidence.size();
-    const auto stepAt = [&](int dots) { return best.Starts[i] + static_cast<std::size_t>(dots * grid); };
     const std::vector<LetterMark> letterMarks = MarksOf(best.Letters[i]);
     std::vector<float> marks;
     for (int dot : KeyedDots(best.Letters[i]))
-        if (stepAt(dot) < steps)
-            marks.push_back(read.Evidence[stepAt(dot)]);
+        if (const std::size_t t = PlaceOf(read, i, dot); t < steps)
+            marks.push_back(read.Evidence[t]);
     // After the last letter the reading ends freely: a letter gap's worth
     // there must be silent too, or the last letter lost its tail (5 as H).
     const std::size_t next = i + 1 < best.Starts.size() ? best.Starts[i + 1]
@@ -152,11 +158,11 @@ bool GapHeard(const ReadingOnGrid& read, std::size_t i)
     const double loud = std::max(-kFaintestMark, 0.25 * Percentile(marks, 0.5));
     // The gap after each mark but the last, inside the letter.
     for (std::size_t k = 0; k + 1 < letterMarks.size(); ++k)
-        if (const std::size_t t = stepAt(letterMarks[k].At + letterMarks[k].Dots); t < steps && read.Evidence[t] > loud)
+        if (const std::size_t t = PlaceOf(read, i, letterMarks[k].At + letterMarks[k].Dots); t < steps && read.Evidence[t] > loud)
             return true;
     // A dot past the last mark on; the next letter's window starts a dot
     // before it ends.
-    const std::size_t at = stepAt(letterMarks.back().At + letterMarks.back().Dots + 1);
+    const std::size_t at = PlaceOf(read, i, letterMarks.back().At + letterMarks.back().Dots + 1);
     for (std::size_t t = at - grid / 2; t + grid + grid / 2 <= next && t < steps; ++t)
         if (read.Evidence[t] > loud)
             return true;
@@ -230,7 +236,7 @@ bool CutShortAtTheEnd(const ReadingOnGrid& read, std::size_t i)
     if (!MayHold(read, i, code + ".") && !MayHold(read, i, code + "-"))
         return false;
     const LetterMark last = MarksOf(read.Reading.Letters[i]).back();
-    const std::size_t at = read.Reading.Starts[i] + static_cast<std::size_t>((last.At + last.Dots + 1) * read.StepsPerDot);
+    const std::size_t at = PlaceOf(read, i, last.At + last.Dots + 1);
     return at >= read.Evidence.size() || read.Evidence[at] > -kFreeEndSilence;
 }
 
