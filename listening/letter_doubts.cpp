@@ -1,5 +1,6 @@
 #include "letter_doubts.h"
 
+#include "keying_envelope.h"
 #include "morse_code.h"
 #include "percentile.h"
 
@@ -28,6 +29,18 @@ constexpr double kFadeProofMarkSnr = 30;
 // let one through.
 constexpr double kNullFall = 8;
 constexpr double kFaintPairFraction = 0.5;
+// A dot this far over the noise (10 dB in a dot) shows its phase to within
+// a fifth of a radian.
+constexpr double kClearPhaseSnr = 10;
+// The letters either side whose marks measure the carrier's steady turn.
+constexpr std::size_t kTurnLetters = 3;
+// A gap between two dots holds only what the matched filter catches of them
+// off the grid (a few percent); a dash's middle holds about as much as its
+// ends.
+constexpr double kQuietGapShare = 0.25;
+// Noise alone holds this many times its mean power once in e^20: a gap
+// louder than that holds a mark.
+constexpr double kLoudGapSnr = 20;
 // Inside the frame a letter cut short moves the next one, and the next
 // letter's marks weigh against it; at the frame's free end only the place
 // of the missing mark does, and one dot that noise dimmed turns a 5 into a
@@ -156,10 +169,18 @@ bool GapHeard(const ReadingOnGrid& read, std::size_t i)
     const std::size_t next = i + 1 < best.Starts.size() ? best.Starts[i + 1]
                                                           : best.EndStep + static_cast<std::size_t>(kLetterGapDots + 1) * grid;
     const double loud = std::max(-kFaintestMark, 0.25 * Percentile(marks, 0.5));
-    // The gap after each mark but the last, inside the letter.
-    for (std::size_t k = 0; k + 1 < letterMarks.size(); ++k)
-        if (const std::size_t t = PlaceOf(read, i, letterMarks[k].At + letterMarks[k].Dots); t < steps && read.Evidence[t] > loud)
+    // The gap after each mark but the last, inside the letter: weighed as
+    // a mark, and against the marks either side, since a level set too high
+    // by loud marks nearby weighs a dash's middle as a sure gap (A as S).
+    for (std::size_t k = 0; k + 1 < letterMarks.size(); ++k) {
+        const int gap = letterMarks[k].At + letterMarks[k].Dots;
+        const std::size_t t = PlaceOf(read, i, gap);
+        if (t >= steps)
+            continue;
+        const double either = std::min(HeardAt(read, i, gap - 1), HeardAt(read, i, gap + 1));
+        if (read.Evidence[t] > loud || HeardAt(read, i, gap) > std::max(kQuietGapShare * either, kLoudGapSnr * read.Noise))
             return true;
+    }
     // A dot past the last mark on; the next letter's window starts a dot
     // before it ends.
     const std::size_t at = PlaceOf(read, i, letterMarks.back().At + letterMarks.back().Dots + 1);
@@ -187,12 +208,65 @@ bool DashCouldFill(const ReadingOnGrid& read, std::size_t i, std::size_t k)
     return MayHold(read, i, std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2)));
 }
 
+// How the carrier's phase turns over two dots near letter i: summed over
+// every two of the keyed dot places two dots apart in the letters around it
+// but the pair `a`, `b` itself. The tone left after mixing turns it steadily;
+// a pair each side of a null turns by half a circle more, but weighs little,
+// its marks being faint.
+std::complex<double> TurnOverTwoDots(const ReadingOnGrid& read, std::size_t i, std::size_t a, std::size_t b)
+{
+    const FrameReading& best = read.Reading;
+    const auto apart = static_cast<std::size_t>(2 * read.StepsPerDot);
+    std::complex<double> turn;
+    const std::size_t last = std::min(best.Letters.size() - 1, i + kTurnLetters);
+    for (std::size_t j = i > kTurnLetters ? i - kTurnLetters : 0; j <= last; ++j) {
+        const std::vector<int> keyed = KeyedDots(best.Letters[j]);
+        for (int dot : keyed) {
+            const std::size_t from = PlaceOf(read, j, dot);
+            const std::size_t to = from + apart;
+            if (to >= read.Phasor.size() || (from == a && to == b) || std::find(keyed.begin(), keyed.end(), dot + 2) == keyed.end())
+                continue;
+            turn += std::complex<double>(read.Phasor[to]) * std::conj(std::complex<double>(read.Phasor[from]));
+        }
+    }
+    return turn;
+}
+
+// No fade's null lies between letter i's dot place `from` and the one two
+// dots on, and the place between them is a real gap. The fade's complex
+// gain runs almost straight through a null, and its phase turns by
+// 2 atan(r) across it, where r is how far the ends stand over the bottom in
+// amplitude: a turn within a quarter circle of the steady one leaves the
+// middle at most 3 dB under the ends. Both ends must stand clear of the
+// noise for their phases to say so. And where the middle still holds a good
+// share of the ends' power, a dash keyed through it, weighed against a level
+// set too high by loud marks nearby, passes for a gap.
+bool NoNullBetween(const ReadingOnGrid& read, std::size_t i, int from)
+{
+    const std::size_t a = PlaceOf(read, i, from);
+    const std::size_t b = PlaceOf(read, i, from + 2);
+    if (b >= read.Phasor.size())
+        return false;
+    const auto clear = [&](std::size_t t) { return double(read.Power[t]) > kClearPhaseSnr * read.Noise; };
+    const double middle = HeardAt(read, i, from + 1);
+    const double quiet = kQuietGapShare * std::min(HeardAt(read, i, from), HeardAt(read, i, from + 2));
+    const std::complex<double> turn = std::complex<double>(read.Phasor[b]) * std::conj(std::complex<double>(read.Phasor[a]));
+    const std::complex<double> steady = TurnOverTwoDots(read, i, a, b);
+    return clear(a) && clear(b) && middle < quiet && std::abs(steady) > 0 && (turn * std::conj(steady)).real() > 0;
+}
+
 // A fade's null can take the middle of a dash, and the dash then reads as
 // two dots with a sure gap between them (F as 5, C as 6): next to a mark at
 // full strength a faint value reads as silence. The fade check above lets
 // strong letters through, so for them the two dots either side of a gap a
 // dash could fill must each come within kNullFall of the letter's strongest
-// mark.
+// mark, unless their phases and the gap's silence say no null lay there:
+// across a letter a fade moves the marks by far more than 9 dB. With that
+// exception, and the gap's power and the fading free end weighed as above,
+// Rayleigh fading at +30 dB went from 138 sure frames to 201 over seeds 1
+// to 20 (159 to 220 over 21 to 40), with drift at +10 dB from 117 to 156
+// (132 to 161), with no new wrong frame; the exception alone let through
+// three that those two checks now stop.
 bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
 {
     if (i >= read.Slots.size() || !FadeProof(read, i))
@@ -202,7 +276,8 @@ bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
         strongest = std::max(strongest, HeardAt(read, i, dot));
     const std::vector<LetterMark> marks = MarksOf(read.Reading.Letters[i]);
     for (std::size_t k = 0; k + 1 < marks.size(); ++k)
-        if (DashCouldFill(read, i, k) && std::min(HeardAt(read, i, marks[k].At), HeardAt(read, i, marks[k + 1].At)) < strongest / kNullFall)
+        if (DashCouldFill(read, i, k) && std::min(HeardAt(read, i, marks[k].At), HeardAt(read, i, marks[k + 1].At)) < strongest / kNullFall &&
+            !NoNullBetween(read, i, marks[k].At))
             return true;
     return false;
 }
@@ -236,8 +311,25 @@ bool CutShortAtTheEnd(const ReadingOnGrid& read, std::size_t i)
     if (!MayHold(read, i, code + ".") && !MayHold(read, i, code + "-"))
         return false;
     const LetterMark last = MarksOf(read.Reading.Letters[i]).back();
-    const std::size_t at = PlaceOf(read, i, last.At + last.Dots + 1);
-    return at >= read.Evidence.size() || read.Evidence[at] > -kFreeEndSilence;
+    const int further = last.At + last.Dots + 1;
+    const std::size_t at = PlaceOf(read, i, further);
+    if (at >= read.Evidence.size() || read.Evidence[at] > -kFreeEndSilence)
+        return true;
+    // Where a fade deepens at the frame's end, the level, measured on the
+    // marks before, stands far over a further mark, which then weighs as a
+    // sure silence (B as D). Where the last mark fell short of the level by
+    // more than its noise explains, the place must also read as silence
+    // weighed at the power the fall from the mark before to the last one
+    // leads to. Near the noise a mark falls that short by chance, and there
+    // the test cost sure frames in every condition.
+    const double lastHeard = HeardAt(read, i, further - 2);
+    const double level = read.Level[StepOf(read, i, further - 2)];
+    if (lastHeard >= kFadedFraction * level - kFadeSpreads * std::sqrt(2 * level * read.Noise + read.Noise * read.Noise))
+        return false;
+    double expected = std::max(lastHeard, 0.0);
+    if (const double before = further >= 4 ? HeardAt(read, i, further - 4) : 0.0; before > lastHeard)
+        expected *= lastHeard / before;
+    return MarkLogLikelihood(read.Power[at], expected, read.Noise) > -kFreeEndSilence;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "frame_search.h"
 
+#include <complex>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct ReadingOnGrid {
     std::span<const float> Power;
     std::span<const float> Level;
     double Noise;
+    // At each step, the matched filter's complex output whose power Power
+    // is; empty where not at hand.
+    std::span<const std::complex<float>> Phasor = {};
 };
 
 // One per position: true where the letter the reading prefers may not be

@@ -284,12 +284,14 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     // Ways a reading goes wrong that its margins do not show.
     std::vector<float> stepPower(steps);
     std::vector<float> stepLevel(steps);
+    std::vector<std::complex<float>> stepPhasor(steps);
     for (std::size_t t = 0; t < steps; ++t) {
         stepPower[t] = power[sampleAt(t)];
         stepLevel[t] = levels[sampleAt(t)];
+        stepPhasor[t] = filtered[sampleAt(t)];
     }
     const std::vector<bool> inDoubt =
-        LettersInDoubt({best, GrammarOf(kind).Positions, evidence, grid, stepPower, stepLevel, noise});
+        LettersInDoubt({best, GrammarOf(kind).Positions, evidence, grid, stepPower, stepLevel, noise, stepPhasor});
 
     // The call sign and the kind letter must be heard, or this is not a
     // frame. The call sign is known and always printed as it is: its

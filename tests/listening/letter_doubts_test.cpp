@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <algorithm>
+#include <array>
+#include <complex>
+#include <span>
+#include <string_view>
+
 #include <string>
 #include <vector>
 
@@ -61,5 +68,121 @@ INSTANTIATE_TEST_SUITE_P(
         FreeEndCase{"ADashCouldFollowToo", 'T', "TM", -4.0f, 20, true},
         FreeEndCase{"RecordingEndsWhereTheDotWouldBe", 'H', "H5", -20.0f, 10, true}),
     [](const testing::TestParamInfo<FreeEndCase>& each) { return std::string(each.param.Name); });
+
+struct NullCase {
+    const char* Name;
+    float InnerPower;      // the two dots either side of where F's dash would run, over a noise of 1
+    float InnerTurn;       // how far (radians) the carrier's phase turns between them
+    float MiddlePower;     // halfway between them, where F keys its dash
+    bool PhaseMeasured;
+    bool InDoubt;
+};
+
+class DotsAroundAGap : public testing::TestWithParam<NullCase> {};
+
+// A loud 5 whose third and fourth dots came in far weaker than its others:
+// either two dots in a shallow dip or F's dash with a null in its middle.
+// Only a turn of the carrier's phase between them, or power left between
+// them, says a dash with a null in it may have been keyed there.
+TEST_P(DotsAroundAGap, leaveAFiveInDoubtOnlyWhereANullCouldHaveTakenADash)
+{
+    const NullCase& c = GetParam();
+    constexpr std::size_t start = 2;
+    constexpr std::size_t steps = 20;
+    std::vector<float> evidence(steps, -20.0f);
+    std::vector<float> power(steps, 1.0f);
+    std::vector<std::complex<float>> phasor(steps, {1.0f, 0.0f});
+    for (int dot : KeyedDots('5')) {
+        const auto at = start + static_cast<std::size_t>(dot);
+        const bool inner = dot == 4 || dot == 6;
+        evidence[at] = 20.0f;
+        power[at] = inner ? c.InnerPower : 1000.0f;
+        phasor[at] = std::polar(std::sqrt(power[at]), dot == 6 ? c.InnerTurn : 0.0f);
+    }
+    power[start + 5] = c.MiddlePower;
+    const std::vector<float> level(steps, 1000.0f);
+
+    FrameReading reading;
+    reading.Letters = "5";
+    reading.Starts = {start};
+    reading.FirstStep = start;
+    reading.EndStep = start + static_cast<std::size_t>(LetterDots('5'));
+    const std::vector<GrammarSlot> slots{GrammarSlot{"5F", {}, false}};
+    const ReadingOnGrid read{reading, slots, evidence, 1, power, level, 1.0,
+                             c.PhaseMeasured ? std::span<const std::complex<float>>(phasor) : std::span<const std::complex<float>>()};
+
+    EXPECT_EQ(LettersInDoubt(read), std::vector<bool>{c.InDoubt});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DotsAroundAGap,
+    testing::Values(
+        NullCase{"SamePhaseBothSidesAndSilenceBetween", 50.0f, 0.2f, 1.0f, true, false},
+        NullCase{"HalfACircleBetween", 50.0f, 3.0f, 1.0f, true, true},
+        // A third of its ends: more than the filter catches of two dots.
+        NullCase{"PowerBetween", 50.0f, 0.2f, 16.0f, true, true},
+        NullCase{"PhaseNotMeasured", 50.0f, 0.2f, 1.0f, false, true},
+        // Too near the noise for its phase to tell.
+        NullCase{"InnerDotsFaint", 5.0f, 0.2f, 1.0f, true, true},
+        NullCase{"NoDipAtAll", 900.0f, 3.0f, 1.0f, true, false}),
+    [](const testing::TestParamInfo<NullCase>& each) { return std::string(each.param.Name); });
+
+// A letter read from `powers` (one per step, noise power 1, one step a
+// dot), its keyed steps weighed as sure marks and the rest as sure silences
+// against `level`: what a level set by loud marks nearby makes of whatever
+// comes in under it.
+std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::span<const float> powers, float signal)
+{
+    constexpr std::size_t start = 2;
+    std::vector<float> power(powers.size() + start + 8, 1.0f);
+    std::copy(powers.begin(), powers.end(), power.begin() + start);
+    std::vector<float> evidence(power.size(), -20.0f);
+    for (int dot : KeyedDots(letter))
+        evidence[start + static_cast<std::size_t>(dot)] = 20.0f;
+    const std::vector<float> level(power.size(), signal);
+    FrameReading reading;
+    reading.Letters = std::string(1, letter);
+    reading.Starts = {start};
+    reading.FirstStep = start;
+    reading.EndStep = start + static_cast<std::size_t>(LetterDots(letter));
+    const std::vector<GrammarSlot> slots{GrammarSlot{holds, {}, false}};
+    return LettersInDoubt({reading, slots, evidence, 1, power, level, 1.0});
+}
+
+struct HeldCase {
+    const char* Name;
+    char Letter;
+    std::string_view Holds;
+    std::array<float, 9> Powers; // from the letter's first dot place on
+    float Level;
+    bool InDoubt;
+};
+
+class WeighedAsSilence : public testing::TestWithParam<HeldCase> {};
+
+TEST_P(WeighedAsSilence, isInDoubtWhereItHoldsWhatAMarkWouldBring)
+{
+    const HeldCase& c = GetParam();
+    EXPECT_EQ(DoubtsOnLoneLetter(c.Letter, c.Holds, c.Powers, c.Level), std::vector<bool>{c.InDoubt});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WeighedAsSilence,
+    testing::Values(
+        // S's second gap: silent, or holding most of the dots either side
+        // (A's dash, its middle weighed against too high a level) ...
+        HeldCase{"QuietGapInsideALetter", 'S', "SA", {1000, 1, 1000, 1, 1000, 1, 1, 1, 1}, 1000, false},
+        HeldCase{"GapHoldingADashesMiddle", 'S', "SA", {1000, 1, 1000, 800, 1000, 1, 1, 1, 1}, 1000, true},
+        // ... where noise alone could bring a quarter of two faint dots.
+        HeldCase{"GapAsLoudAsNoiseMayBe", 'S', "SA", {40, 1, 40, 15, 40, 1, 1, 1, 1}, 40, false},
+        // D as the frame's last letter, its marks falling into a fade: the
+        // place of B's last dot, a dot after them.
+        HeldCase{"SilenceAfterAFadingLetter", 'D', "DB", {1000, 1000, 1000, 1, 300, 1, 100, 1, 1}, 1000, false},
+        HeldCase{"FadedDotAfterAFadingLetter", 'D', "DB", {1000, 1000, 1000, 1, 300, 1, 100, 1, 15}, 1000, true},
+        // Marks steady at the level: that place is weighed at the level.
+        HeldCase{"SameAfterASteadyLetter", 'D', "DB", {1000, 1000, 1000, 1, 1000, 1, 1000, 1, 15}, 1000, false},
+        // Near the noise a last mark falls that far short by chance.
+        HeldCase{"LastMarkDimmedNearTheNoise", 'D', "DB", {20, 20, 20, 1, 20, 1, 8, 1, 3}, 20, false}),
+    [](const testing::TestParamInfo<HeldCase>& each) { return std::string(each.param.Name); });
 
 } // namespace
