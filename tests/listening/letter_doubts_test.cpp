@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <span>
-#include <string_view>
-
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -131,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 // dot), its keyed steps weighed as sure marks and the rest as sure silences
 // against `level`: what a level set by loud marks nearby makes of whatever
 // comes in under it.
-std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::span<const float> powers, float signal)
+std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::span<const float> powers, float level)
 {
     constexpr std::size_t start = 2;
     std::vector<float> power(powers.size() + start + 8, 1.0f);
@@ -139,14 +138,14 @@ std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::s
     std::vector<float> evidence(power.size(), -20.0f);
     for (int dot : KeyedDots(letter))
         evidence[start + static_cast<std::size_t>(dot)] = 20.0f;
-    const std::vector<float> level(power.size(), signal);
+    const std::vector<float> levels(power.size(), level);
     FrameReading reading;
     reading.Letters = std::string(1, letter);
     reading.Starts = {start};
     reading.FirstStep = start;
     reading.EndStep = start + static_cast<std::size_t>(LetterDots(letter));
     const std::vector<GrammarSlot> slots{GrammarSlot{holds, {}, false}};
-    return LettersInDoubt({reading, slots, evidence, 1, power, level, 1.0});
+    return LettersInDoubt({reading, slots, evidence, 1, power, levels, 1.0});
 }
 
 struct HeldCase {
