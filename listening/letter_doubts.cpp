@@ -34,9 +34,6 @@ constexpr double kFaintPairFraction = 0.5;
 constexpr double kClearPhaseSnr = 10;
 // The letters either side whose marks measure the carrier's steady turn.
 constexpr std::size_t kTurnLetters = 3;
-// A gap between two dots holds only what the matched filter catches of them
-// off the grid (a few percent); a dash's middle holds about as much as its
-// ends.
 constexpr double kQuietGapShare = 0.25;
 // Noise alone holds this many times its mean power once in e^20: a gap
 // louder than that holds a mark.
@@ -100,6 +97,20 @@ bool FadeProof(const ReadingOnGrid& read, std::size_t i)
     return heard / static_cast<double>(keyed.size()) > kFadeProofMarkSnr * read.Noise;
 }
 
+// How far a mark's power (noise taken off) strays from `level` in noise of
+// power `noise`.
+double MarkPowerVariance(double level, double noise)
+{
+    return 2 * level * noise + noise * noise;
+}
+
+// Marks heard at `heard` in all, where the level says `expected`, fell short
+// of it by more than noise of `variance` moves them: the level is wrong there.
+bool FellShort(double heard, double expected, double variance)
+{
+    return heard < kFadedFraction * expected - kFadeSpreads * std::sqrt(variance);
+}
+
 // A letter whose own marks come in weaker than the level around them sits
 // in a fade the level did not follow: there a faded mark reads as a sure
 // silence, so the letter cannot be sure. Unless it is fade-proof.
@@ -115,12 +126,12 @@ bool InFade(const ReadingOnGrid& read, std::size_t i)
         const double level = read.Level[StepOf(read, i, dot)];
         heard += HeardAt(read, i, dot);
         expected += level;
-        variance += 2 * level * noise + noise * noise;
+        variance += MarkPowerVariance(level, noise);
     }
     // Noise alone moves a letter's power by its spread: only a shortfall
     // beyond that says the level is wrong here (one faint dot of an E is
     // often just noise).
-    return heard < kFadedFraction * expected - kFadeSpreads * std::sqrt(variance);
+    return FellShort(heard, expected, variance);
 }
 
 // A dash is weighed at its three dot places only, so two dots moved by
@@ -150,6 +161,15 @@ bool DashSplit(const ReadingOnGrid& read, std::size_t i)
     return false;
 }
 
+// The place `gap` dots into letter i holds little of the power of the
+// places either side of it, as a gap between two marks does: the matched
+// filter catches only a few percent of them off the grid, where a dash's
+// middle holds about as much as its ends.
+bool QuietGap(const ReadingOnGrid& read, std::size_t i, int gap)
+{
+    return HeardAt(read, i, gap) < kQuietGapShare * std::min(HeardAt(read, i, gap - 1), HeardAt(read, i, gap + 1));
+}
+
 // The gap after a letter must be silent: marks heard there belong to it (a
 // jittered 5 read as S with its last dots left in the gap). So must the
 // gaps inside it: H laid over a W whose dashes a fade thinned keys its dots
@@ -177,8 +197,7 @@ bool GapHeard(const ReadingOnGrid& read, std::size_t i)
         const std::size_t t = PlaceOf(read, i, gap);
         if (t >= steps)
             continue;
-        const double either = std::min(HeardAt(read, i, gap - 1), HeardAt(read, i, gap + 1));
-        if (read.Evidence[t] > loud || HeardAt(read, i, gap) > std::max(kQuietGapShare * either, kLoudGapSnr * read.Noise))
+        if (read.Evidence[t] > loud || (!QuietGap(read, i, gap) && HeardAt(read, i, gap) > kLoudGapSnr * read.Noise))
             return true;
     }
     // A dot past the last mark on; the next letter's window starts a dot
@@ -248,11 +267,9 @@ bool NoNullBetween(const ReadingOnGrid& read, std::size_t i, int from)
     if (b >= read.Phasor.size())
         return false;
     const auto clear = [&](std::size_t t) { return double(read.Power[t]) > kClearPhaseSnr * read.Noise; };
-    const double middle = HeardAt(read, i, from + 1);
-    const double quiet = kQuietGapShare * std::min(HeardAt(read, i, from), HeardAt(read, i, from + 2));
     const std::complex<double> turn = std::complex<double>(read.Phasor[b]) * std::conj(std::complex<double>(read.Phasor[a]));
     const std::complex<double> steady = TurnOverTwoDots(read, i, a, b);
-    return clear(a) && clear(b) && middle < quiet && std::abs(steady) > 0 && (turn * std::conj(steady)).real() > 0;
+    return clear(a) && clear(b) && QuietGap(read, i, from + 1) && std::abs(steady) > 0 && (turn * std::conj(steady)).real() > 0;
 }
 
 // A fade's null can take the middle of a dash, and the dash then reads as
@@ -324,7 +341,7 @@ bool CutShortAtTheEnd(const ReadingOnGrid& read, std::size_t i)
     // the test cost sure frames in every condition.
     const double lastHeard = HeardAt(read, i, further - 2);
     const double level = read.Level[StepOf(read, i, further - 2)];
-    if (lastHeard >= kFadedFraction * level - kFadeSpreads * std::sqrt(2 * level * read.Noise + read.Noise * read.Noise))
+    if (!FellShort(lastHeard, level, MarkPowerVariance(level, read.Noise)))
         return false;
     double expected = std::max(lastHeard, 0.0);
     if (const double before = further >= 4 ? HeardAt(read, i, further - 4) : 0.0; before > lastHeard)
