@@ -29,9 +29,18 @@ constexpr double kFadeProofMarkSnr = 30;
 // let one through.
 constexpr double kNullFall = 8;
 constexpr double kFaintPairFraction = 0.5;
-// A dot this far over the noise (10 dB in a dot) shows its phase to within
-// a fifth of a radian.
-constexpr double kClearPhaseSnr = 10;
+// A dot this far over the noise (10 dB in a dot) stands clear of it: its
+// phase is known to within a fifth of a radian.
+constexpr double kClearDotSnr = 10;
+// ... and one this far (6 dB) to within a third of a radian: enough to
+// tell a null's half circle between two dim dots from no turn at all.
+constexpr double kDimPhaseSnr = 4;
+// A level this far (17 dB) under the strongest in the reading: deeper than
+// a slow fade's trough (10 to 15 dB), where a Rayleigh fade's nulls reach.
+constexpr double kDeepFade = 50;
+// A dash keyed through a fade keeps at least this share of its ends' power
+// at every place between them, where two dots leave the gap to noise.
+constexpr double kKeyedThroughShare = 0.5;
 // The letters either side whose marks measure the carrier's steady turn.
 constexpr std::size_t kTurnLetters = 3;
 constexpr double kQuietGapShare = 0.25;
@@ -134,9 +143,29 @@ bool InFade(const ReadingOnGrid& read, std::size_t i)
     return FellShort(heard, expected, variance);
 }
 
+// The dash starting at step `at` holds power all through: its ends stand
+// clear of the noise and every step between them keeps a good share of
+// theirs. Weighed against a level a fade left too high, such a dash's
+// middle reads as a gap, where noise seldom fills the gap between two dots
+// so.
+bool KeyedThrough(const ReadingOnGrid& read, std::size_t at)
+{
+    const std::size_t end = at + static_cast<std::size_t>((kDashDots - 1) * read.StepsPerDot);
+    if (end >= read.Power.size())
+        return false;
+    const double ends = std::min(double(read.Power[at]), double(read.Power[end])) - read.Noise;
+    if (ends < kClearDotSnr * read.Noise)
+        return false;
+    return std::all_of(read.Power.begin() + static_cast<std::ptrdiff_t>(at) + 1, read.Power.begin() + static_cast<std::ptrdiff_t>(end),
+                       [&](float p) { return double(p) - read.Noise >= kKeyedThroughShare * ends; });
+}
+
 // A dash is weighed at its three dot places only, so two dots moved by
 // keying jitter onto those places pass for it (5 read as B or F). A real
-// dash keys down all through: every place between its ends must hear it.
+// dash keys down all through: every place between its ends must hear it,
+// as a mark or, where a fade took the evidence, as power. Clearing a dash
+// keyed through took Rayleigh fading at +30 dB from 201 sure frames to 237
+// over seeds 1 to 20; with the dim pair check below, no new wrong frame.
 bool DashSplit(const ReadingOnGrid& read, std::size_t i)
 {
     const int grid = read.StepsPerDot;
@@ -155,7 +184,7 @@ bool DashSplit(const ReadingOnGrid& read, std::size_t i)
         // a gap between two dots, not noise.
         const float lowest = *std::min_element(inside.begin(), inside.end());
         const double middle = Percentile(inside, 0.5);
-        if (lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle))
+        if ((lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle)) && !KeyedThrough(read, at))
             return true;
     }
     return false;
@@ -260,13 +289,13 @@ std::complex<double> TurnOverTwoDots(const ReadingOnGrid& read, std::size_t i, s
 // noise for their phases to say so. And where the middle still holds a good
 // share of the ends' power, a dash keyed through it, weighed against a level
 // set too high by loud marks nearby, passes for a gap.
-bool NoNullBetween(const ReadingOnGrid& read, std::size_t i, int from)
+bool NoNullBetween(const ReadingOnGrid& read, std::size_t i, int from, double clearSnr)
 {
     const std::size_t a = PlaceOf(read, i, from);
     const std::size_t b = PlaceOf(read, i, from + 2);
     if (b >= read.Phasor.size())
         return false;
-    const auto clear = [&](std::size_t t) { return double(read.Power[t]) > kClearPhaseSnr * read.Noise; };
+    const auto clear = [&](std::size_t t) { return double(read.Power[t]) > clearSnr * read.Noise; };
     const std::complex<double> turn = std::complex<double>(read.Phasor[b]) * std::conj(std::complex<double>(read.Phasor[a]));
     const std::complex<double> steady = TurnOverTwoDots(read, i, a, b);
     return clear(a) && clear(b) && QuietGap(read, i, from + 1) && std::abs(steady) > 0 && (turn * std::conj(steady)).real() > 0;
@@ -294,7 +323,26 @@ bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
     const std::vector<LetterMark> marks = MarksOf(read.Reading.Letters[i]);
     for (std::size_t k = 0; k + 1 < marks.size(); ++k)
         if (DashCouldFill(read, i, k) && std::min(HeardAt(read, i, marks[k].At), HeardAt(read, i, marks[k + 1].At)) < strongest / kNullFall &&
-            !NoNullBetween(read, i, marks[k].At))
+            !NoNullBetween(read, i, marks[k].At, kClearDotSnr))
+            return true;
+    return false;
+}
+
+// A letter too faint for the null check above, deep in a fade: its two
+// dots that a dash could fill may be that dash's ends with a null between
+// them (B as 5, C as 6), and at a few times the noise nothing in their
+// power tells. Their phases still do: no half circle's turn between them,
+// and a quiet gap. With the dash keyed through above, seeds 1 to 40 of
+// Rayleigh fading with drift printed 3 wrong frames fewer (B as 5 among
+// them) and, at 0 dB, 7 sure frames fewer of 80.
+bool DimPairInAFade(const ReadingOnGrid& read, std::size_t i, double strongestLevel)
+{
+    if (i >= read.Slots.size() || FadeProof(read, i))
+        return false;
+    const std::vector<LetterMark> marks = MarksOf(read.Reading.Letters[i]);
+    for (std::size_t k = 0; k + 1 < marks.size(); ++k)
+        if (DashCouldFill(read, i, k) && read.Level[StepOf(read, i, marks[k].At + 1)] < strongestLevel / kDeepFade &&
+            !NoNullBetween(read, i, marks[k].At, kDimPhaseSnr))
             return true;
     return false;
 }
@@ -354,10 +402,16 @@ bool CutShortAtTheEnd(const ReadingOnGrid& read, std::size_t i)
 std::vector<bool> LettersInDoubt(const ReadingOnGrid& read)
 {
     std::vector<bool> doubt = OffLayout(read);
+    const FrameReading& best = read.Reading;
+    const std::size_t end = std::min(best.EndStep, read.Level.size());
+    const double strongest =
+        best.FirstStep < end ? double(*std::max_element(read.Level.begin() + static_cast<std::ptrdiff_t>(best.FirstStep),
+                                                         read.Level.begin() + static_cast<std::ptrdiff_t>(end)))
+                             : 0.0;
     for (std::size_t i = 0; i < doubt.size(); ++i)
         if (!doubt[i])
-            doubt[i] = InFade(read, i) || DashSplit(read, i) || GapHeard(read, i) || NullInAGap(read, i) || FaintPairAtTheEnd(read, i) ||
-                       CutShortAtTheEnd(read, i);
+            doubt[i] = InFade(read, i) || DashSplit(read, i) || GapHeard(read, i) || NullInAGap(read, i) ||
+                       DimPairInAFade(read, i, strongest) || FaintPairAtTheEnd(read, i) || CutShortAtTheEnd(read, i);
     return doubt;
 }
 

@@ -29,8 +29,9 @@ struct ReadingOnGrid {
 // places. Each check is a way a reading goes wrong that leaves that
 // evidence looking fine: a gap against the line's layout, a fade the level
 // did not follow, two dots passed off as a dash, marks heard in a gap, a
-// dash whose middle a null took read as two dots, or at the frame's end a
-// fade the level did not follow or a last mark noise dimmed.
+// dash whose middle a null took read as two dots (in a strong letter, or
+// deep in a fade where only the phase tells), or at the frame's end a fade
+// the level did not follow or a last mark noise dimmed.
 std::vector<bool> LettersInDoubt(const ReadingOnGrid& read);
 
 // A letter's marks must each have been heard at least this well to be sure

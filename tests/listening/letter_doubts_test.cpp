@@ -126,11 +126,68 @@ INSTANTIATE_TEST_SUITE_P(
         NullCase{"NoDipAtAll", 900.0f, 3.0f, 1.0f, true, false}),
     [](const testing::TestParamInfo<NullCase>& each) { return std::string(each.param.Name); });
 
+struct DimPairCase {
+    const char* Name;
+    float DotPower;    // every dot of the 5, over a noise of 1
+    float InnerTurn;   // how far (radians) the carrier's phase turns between its third and fourth dots
+    float LevelThere;  // the level over the 5; the reading's strongest is 1000
+    bool PhaseMeasured;
+    bool InDoubt;
+};
+
+class DimDotsAroundAGap : public testing::TestWithParam<DimPairCase> {};
+
+// A faint 5 whose third and fourth dots may be F's dash with a null in its
+// middle. Their power cannot tell; deep in a fade their phases must.
+TEST_P(DimDotsAroundAGap, leaveAFiveInDoubtDeepInAFadeUnlessThePhaseHoldsAcrossTheGap)
+{
+    const DimPairCase& c = GetParam();
+    constexpr std::size_t start = 4;
+    constexpr std::size_t steps = 22;
+    std::vector<float> evidence(steps, -20.0f);
+    std::vector<float> power(steps, 1.0f);
+    std::vector<std::complex<float>> phasor(steps, {1.0f, 0.0f});
+    for (int dot : KeyedDots('5')) {
+        const auto at = start + static_cast<std::size_t>(dot);
+        evidence[at] = 20.0f;
+        power[at] = c.DotPower;
+        phasor[at] = std::polar(std::sqrt(power[at]), dot == 6 ? c.InnerTurn : 0.0f);
+    }
+    // Loud before the fade the 5 sits in.
+    std::vector<float> level(steps, c.LevelThere);
+    level[0] = level[1] = 1000.0f;
+
+    FrameReading reading;
+    reading.Letters = "5";
+    reading.Starts = {start};
+    reading.FirstStep = 0;
+    reading.EndStep = start + static_cast<std::size_t>(LetterDots('5'));
+    const std::vector<GrammarSlot> slots{GrammarSlot{"5F", {}, false}};
+    const ReadingOnGrid read{reading, slots, evidence, 1, power, level, 1.0,
+                             c.PhaseMeasured ? std::span<const std::complex<float>>(phasor) : std::span<const std::complex<float>>()};
+
+    EXPECT_EQ(LettersInDoubt(read), std::vector<bool>{c.InDoubt});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DimDotsAroundAGap,
+    testing::Values(
+        DimPairCase{"SamePhaseBothSides", 8.0f, 0.2f, 10.0f, true, false},
+        DimPairCase{"HalfACircleBetween", 8.0f, 3.0f, 10.0f, true, true},
+        DimPairCase{"PhaseNotMeasured", 8.0f, 0.2f, 10.0f, false, true},
+        // Too near the noise for even the phase to tell.
+        DimPairCase{"DotsBarelyOverTheNoise", 4.0f, 0.2f, 4.0f, true, true},
+        // No deep fade: a faint letter's two dots are two dots.
+        DimPairCase{"HalfACircleWithoutAFade", 20.0f, 3.0f, 25.0f, true, false}),
+    [](const testing::TestParamInfo<DimPairCase>& each) { return std::string(each.param.Name); });
+
 // A letter read from `powers` (one per step, noise power 1, one step a
 // dot), its keyed steps weighed as sure marks and the rest as sure silences
-// against `level`: what a level set by loud marks nearby makes of whatever
+// against `level`, unless `evidence` says otherwise (from the letter's first
+// dot place on): what a level set by loud marks nearby makes of whatever
 // comes in under it.
-std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::span<const float> powers, float level)
+std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::span<const float> powers, float level,
+                                     std::span<const float> evidenceThere = {})
 {
     constexpr std::size_t start = 2;
     std::vector<float> power(powers.size() + start + 8, 1.0f);
@@ -138,6 +195,7 @@ std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::s
     std::vector<float> evidence(power.size(), -20.0f);
     for (int dot : KeyedDots(letter))
         evidence[start + static_cast<std::size_t>(dot)] = 20.0f;
+    std::copy(evidenceThere.begin(), evidenceThere.end(), evidence.begin() + start);
     const std::vector<float> levels(power.size(), level);
     FrameReading reading;
     reading.Letters = std::string(1, letter);
@@ -183,5 +241,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Near the noise a last mark falls that far short by chance.
         HeldCase{"LastMarkDimmedNearTheNoise", 'D', "DB", {20, 20, 20, 1, 20, 1, 8, 1, 3}, 20, false}),
     [](const testing::TestParamInfo<HeldCase>& each) { return std::string(each.param.Name); });
+
+struct DashCase {
+    const char* Name;
+    std::array<float, 3> Powers; // the dash's three dot places, over a noise of 1
+    float Level;
+    bool InDoubt;
+};
+
+class DashDippingInside : public testing::TestWithParam<DashCase> {};
+
+// A T whose dash's middle reads as a gap: two dots jitter moved onto a
+// dash's ends, or a dash weighed against a level a fade left too high.
+// Only power held all through its middle says it was keyed through.
+TEST_P(DashDippingInside, isInDoubtUnlessItsMiddleHoldsItsPower)
+{
+    const DashCase& c = GetParam();
+    const std::array<float, 3> evidence{20.0f, -8.0f, 20.0f};
+    EXPECT_EQ(DoubtsOnLoneLetter('T', "T", c.Powers, c.Level, evidence), std::vector<bool>{c.InDoubt});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DashDippingInside,
+    testing::Values(DashCase{"KeyedThroughAFade", {1000, 600, 1000}, 1000, false},
+                    DashCase{"EmptiedInTheMiddle", {1000, 300, 1000}, 1000, true},
+                    // So near the noise that noise alone fills a gap that far.
+                    DashCase{"EndsNearTheNoise", {8, 6, 8}, 8, true}),
+    [](const testing::TestParamInfo<DashCase>& each) { return std::string(each.param.Name); });
 
 } // namespace
