@@ -39,7 +39,7 @@ constexpr double kDimPhaseSnr = 4;
 // a slow fade's trough (10 to 15 dB), where a Rayleigh fade's nulls reach.
 constexpr double kDeepFade = 50;
 // A dash keyed through a fade keeps at least this share of its ends' power
-// at every place between them, where two dots leave the gap to noise.
+// midway between them, where two dots leave the gap to noise.
 constexpr double kKeyedThroughShare = 0.5;
 // The letters either side whose marks measure the carrier's steady turn.
 constexpr std::size_t kTurnLetters = 3;
@@ -143,28 +143,28 @@ bool InFade(const ReadingOnGrid& read, std::size_t i)
     return FellShort(heard, expected, variance);
 }
 
-// The dash starting at step `at` holds power all through: its ends stand
-// clear of the noise and every step between them keeps a good share of
-// theirs. Weighed against a level a fade left too high, such a dash's
-// middle reads as a gap, where noise seldom fills the gap between two dots
-// so.
+// The dash starting at step `at` was keyed through: its ends stand clear of
+// the noise and its middle keeps a good share of their power. Weighed
+// against a level a fade left too high, such a dash's middle reads as a
+// gap. Between two dots the middle dot's worth holds noise alone, and
+// seldom that much. Only the middle is weighed: asking as much of every
+// step between the ends cleared fewer (over seeds 1 to 20 of Rayleigh
+// fading at +30 dB, 237 sure frames against 245).
 bool KeyedThrough(const ReadingOnGrid& read, std::size_t at)
 {
+    const std::size_t middle = at + static_cast<std::size_t>(read.StepsPerDot);
     const std::size_t end = at + static_cast<std::size_t>((kDashDots - 1) * read.StepsPerDot);
     if (end >= read.Power.size())
         return false;
     const double ends = std::min(double(read.Power[at]), double(read.Power[end])) - read.Noise;
-    if (ends < kClearDotSnr * read.Noise)
-        return false;
-    return std::all_of(read.Power.begin() + static_cast<std::ptrdiff_t>(at) + 1, read.Power.begin() + static_cast<std::ptrdiff_t>(end),
-                       [&](float p) { return double(p) - read.Noise >= kKeyedThroughShare * ends; });
+    return ends >= kClearDotSnr * read.Noise && double(read.Power[middle]) - read.Noise >= kKeyedThroughShare * ends;
 }
 
 // A dash is weighed at its three dot places only, so two dots moved by
 // keying jitter onto those places pass for it (5 read as B or F). A real
 // dash keys down all through: every place between its ends must hear it,
 // as a mark or, where a fade took the evidence, as power. Clearing a dash
-// keyed through took Rayleigh fading at +30 dB from 201 sure frames to 237
+// keyed through took Rayleigh fading at +30 dB from 201 sure frames to 245
 // over seeds 1 to 20; with the dim pair check below, no new wrong frame.
 bool DashSplit(const ReadingOnGrid& read, std::size_t i)
 {
@@ -334,7 +334,7 @@ bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
 // power tells. Their phases still do: no half circle's turn between them,
 // and a quiet gap. With the dash keyed through above, seeds 1 to 40 of
 // Rayleigh fading with drift printed 3 wrong frames fewer (B as 5 among
-// them) and, at 0 dB, 7 sure frames fewer of 80.
+// them) and, at 0 dB, 6 sure frames fewer of 80.
 bool DimPairInAFade(const ReadingOnGrid& read, std::size_t i, double strongestLevel)
 {
     if (i >= read.Slots.size() || FadeProof(read, i))
