@@ -182,10 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DimPairCase>& each) { return std::string(each.param.Name); });
 
 // A letter read from `powers` (one per step, noise power 1, one step a
-// dot), its keyed steps weighed as sure marks and the rest as sure silences
-// against `level`, unless `evidence` says otherwise (from the letter's first
-// dot place on): what a level set by loud marks nearby makes of whatever
-// comes in under it.
+// dot), its keyed steps weighed as sure marks and the rest as sure
+// silences against `level`, unless `evidenceThere` says otherwise (from
+// the letter's first dot place on): what a level set by loud marks nearby
+// makes of whatever comes in under it.
 std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::span<const float> powers, float level,
                                      std::span<const float> evidenceThere = {})
 {
