@@ -68,80 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
         FreeEndCase{"RecordingEndsWhereTheDotWouldBe", 'H', "H5", -20.0f, 10, true}),
     [](const testing::TestParamInfo<FreeEndCase>& each) { return std::string(each.param.Name); });
 
-struct NullCase {
+// A 5 keyed from step 4 over a noise of 1. Its third and fourth dots lie
+// either side of where F would key its dash; the level is the reading's
+// strongest, 1000, before the letter and `LevelThere` from it on.
+struct FiveCase {
     const char* Name;
-    float InnerPower;      // the two dots either side of where F's dash would run, over a noise of 1
-    float InnerTurn;       // how far (radians) the carrier's phase turns between them
-    float MiddlePower;     // halfway between them, where F keys its dash
+    float OuterPower;   // the 5's first, second and fifth dots
+    float InnerPower;   // its third and fourth
+    float InnerTurn;    // how far (radians) the carrier's phase turns between them
+    float MiddlePower;  // halfway between them, where F keys its dash
+    float LevelThere;
     bool PhaseMeasured;
     bool InDoubt;
 };
 
-class DotsAroundAGap : public testing::TestWithParam<NullCase> {};
-
-// A loud 5 whose third and fourth dots came in far weaker than its others:
-// either two dots in a shallow dip or F's dash with a null in its middle.
-// Only a turn of the carrier's phase between them, or power left between
-// them, says a dash with a null in it may have been keyed there.
-TEST_P(DotsAroundAGap, leaveAFiveInDoubtOnlyWhereANullCouldHaveTakenADash)
+std::vector<bool> DoubtsOnAFive(const FiveCase& c)
 {
-    const NullCase& c = GetParam();
-    constexpr std::size_t start = 2;
-    constexpr std::size_t steps = 20;
-    std::vector<float> evidence(steps, -20.0f);
-    std::vector<float> power(steps, 1.0f);
-    std::vector<std::complex<float>> phasor(steps, {1.0f, 0.0f});
-    for (int dot : KeyedDots('5')) {
-        const auto at = start + static_cast<std::size_t>(dot);
-        const bool inner = dot == 4 || dot == 6;
-        evidence[at] = 20.0f;
-        power[at] = inner ? c.InnerPower : 1000.0f;
-        phasor[at] = std::polar(std::sqrt(power[at]), dot == 6 ? c.InnerTurn : 0.0f);
-    }
-    power[start + 5] = c.MiddlePower;
-    const std::vector<float> level(steps, 1000.0f);
-
-    FrameReading reading;
-    reading.Letters = "5";
-    reading.Starts = {start};
-    reading.FirstStep = start;
-    reading.EndStep = start + static_cast<std::size_t>(LetterDots('5'));
-    const std::vector<GrammarSlot> slots{GrammarSlot{"5F", {}, false}};
-    const ReadingOnGrid read{reading, slots, evidence, 1, power, level, 1.0,
-                             c.PhaseMeasured ? std::span<const std::complex<float>>(phasor) : std::span<const std::complex<float>>()};
-
-    EXPECT_EQ(LettersInDoubt(read), std::vector<bool>{c.InDoubt});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DotsAroundAGap,
-    testing::Values(
-        NullCase{"SamePhaseBothSidesAndSilenceBetween", 50.0f, 0.2f, 1.0f, true, false},
-        NullCase{"HalfACircleBetween", 50.0f, 3.0f, 1.0f, true, true},
-        // A third of its ends: more than the filter catches of two dots.
-        NullCase{"PowerBetween", 50.0f, 0.2f, 16.0f, true, true},
-        NullCase{"PhaseNotMeasured", 50.0f, 0.2f, 1.0f, false, true},
-        // Too near the noise for its phase to tell.
-        NullCase{"InnerDotsFaint", 5.0f, 0.2f, 1.0f, true, true},
-        NullCase{"NoDipAtAll", 900.0f, 3.0f, 1.0f, true, false}),
-    [](const testing::TestParamInfo<NullCase>& each) { return std::string(each.param.Name); });
-
-struct DimPairCase {
-    const char* Name;
-    float DotPower;    // every dot of the 5, over a noise of 1
-    float InnerTurn;   // how far (radians) the carrier's phase turns between its third and fourth dots
-    float LevelThere;  // the level over the 5; the reading's strongest is 1000
-    bool PhaseMeasured;
-    bool InDoubt;
-};
-
-class DimDotsAroundAGap : public testing::TestWithParam<DimPairCase> {};
-
-// A faint 5 whose third and fourth dots may be F's dash with a null in its
-// middle. Their power cannot tell; deep in a fade their phases must.
-TEST_P(DimDotsAroundAGap, leaveAFiveInDoubtDeepInAFadeUnlessThePhaseHoldsAcrossTheGap)
-{
-    const DimPairCase& c = GetParam();
     constexpr std::size_t start = 4;
     constexpr std::size_t steps = 22;
     std::vector<float> evidence(steps, -20.0f);
@@ -149,11 +91,12 @@ TEST_P(DimDotsAroundAGap, leaveAFiveInDoubtDeepInAFadeUnlessThePhaseHoldsAcrossT
     std::vector<std::complex<float>> phasor(steps, {1.0f, 0.0f});
     for (int dot : KeyedDots('5')) {
         const auto at = start + static_cast<std::size_t>(dot);
+        const bool inner = dot == 4 || dot == 6;
         evidence[at] = 20.0f;
-        power[at] = c.DotPower;
+        power[at] = inner ? c.InnerPower : c.OuterPower;
         phasor[at] = std::polar(std::sqrt(power[at]), dot == 6 ? c.InnerTurn : 0.0f);
     }
-    // Loud before the fade the 5 sits in.
+    power[start + 5] = c.MiddlePower;
     std::vector<float> level(steps, c.LevelThere);
     level[0] = level[1] = 1000.0f;
 
@@ -165,21 +108,58 @@ TEST_P(DimDotsAroundAGap, leaveAFiveInDoubtDeepInAFadeUnlessThePhaseHoldsAcrossT
     const std::vector<GrammarSlot> slots{GrammarSlot{"5F", {}, false}};
     const ReadingOnGrid read{reading, slots, evidence, 1, power, level, 1.0,
                              c.PhaseMeasured ? std::span<const std::complex<float>>(phasor) : std::span<const std::complex<float>>()};
+    return LettersInDoubt(read);
+}
 
-    EXPECT_EQ(LettersInDoubt(read), std::vector<bool>{c.InDoubt});
+std::string FiveCaseName(const testing::TestParamInfo<FiveCase>& each)
+{
+    return each.param.Name;
+}
+
+class DotsAroundAGap : public testing::TestWithParam<FiveCase> {};
+
+// A loud 5 whose third and fourth dots came in far weaker than its others:
+// either two dots in a shallow dip or F's dash with a null in its middle.
+// Only a turn of the carrier's phase between them, or power left between
+// them, says a dash with a null in it may have been keyed there.
+TEST_P(DotsAroundAGap, leaveAFiveInDoubtOnlyWhereANullCouldHaveTakenADash)
+{
+    EXPECT_EQ(DoubtsOnAFive(GetParam()), std::vector<bool>{GetParam().InDoubt});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DotsAroundAGap,
+    testing::Values(
+        FiveCase{"SamePhaseBothSidesAndSilenceBetween", 1000.0f, 50.0f, 0.2f, 1.0f, 1000.0f, true, false},
+        FiveCase{"HalfACircleBetween", 1000.0f, 50.0f, 3.0f, 1.0f, 1000.0f, true, true},
+        // A third of its ends: more than the filter catches of two dots.
+        FiveCase{"PowerBetween", 1000.0f, 50.0f, 0.2f, 16.0f, 1000.0f, true, true},
+        FiveCase{"PhaseNotMeasured", 1000.0f, 50.0f, 0.2f, 1.0f, 1000.0f, false, true},
+        // Too near the noise for its phase to tell.
+        FiveCase{"InnerDotsFaint", 1000.0f, 5.0f, 0.2f, 1.0f, 1000.0f, true, true},
+        FiveCase{"NoDipAtAll", 1000.0f, 900.0f, 3.0f, 1.0f, 1000.0f, true, false}),
+    FiveCaseName);
+
+class DimDotsAroundAGap : public testing::TestWithParam<FiveCase> {};
+
+// A faint 5 whose third and fourth dots may be F's dash with a null in its
+// middle. Their power cannot tell; deep in a fade their phases must.
+TEST_P(DimDotsAroundAGap, leaveAFiveInDoubtDeepInAFadeUnlessThePhaseHoldsAcrossTheGap)
+{
+    EXPECT_EQ(DoubtsOnAFive(GetParam()), std::vector<bool>{GetParam().InDoubt});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DimDotsAroundAGap,
     testing::Values(
-        DimPairCase{"SamePhaseBothSides", 8.0f, 0.2f, 10.0f, true, false},
-        DimPairCase{"HalfACircleBetween", 8.0f, 3.0f, 10.0f, true, true},
-        DimPairCase{"PhaseNotMeasured", 8.0f, 0.2f, 10.0f, false, true},
+        FiveCase{"SamePhaseBothSides", 8.0f, 8.0f, 0.2f, 1.0f, 10.0f, true, false},
+        FiveCase{"HalfACircleBetween", 8.0f, 8.0f, 3.0f, 1.0f, 10.0f, true, true},
+        FiveCase{"PhaseNotMeasured", 8.0f, 8.0f, 0.2f, 1.0f, 10.0f, false, true},
         // Too near the noise for even the phase to tell.
-        DimPairCase{"DotsBarelyOverTheNoise", 4.0f, 0.2f, 4.0f, true, true},
+        FiveCase{"DotsBarelyOverTheNoise", 4.0f, 4.0f, 0.2f, 1.0f, 4.0f, true, true},
         // No deep fade: a faint letter's two dots are two dots.
-        DimPairCase{"HalfACircleWithoutAFade", 20.0f, 3.0f, 25.0f, true, false}),
-    [](const testing::TestParamInfo<DimPairCase>& each) { return std::string(each.param.Name); });
+        FiveCase{"HalfACircleWithoutAFade", 20.0f, 20.0f, 3.0f, 1.0f, 25.0f, true, false}),
+    FiveCaseName);
 
 // A letter read from `powers` (one per step, noise power 1, one step a
 // dot), its keyed steps weighed as sure marks and the rest as sure
