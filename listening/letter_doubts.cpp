@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -143,6 +145,58 @@ bool InFade(const ReadingOnGrid& read, std::size_t i)
     return FellShort(heard, expected, variance);
 }
 
+// How the carrier's phase turns over two dots near letter i: summed over
+// every two of the keyed dot places two dots apart in the letters around it
+// but the pair `a`, `b` itself. The tone left after mixing turns it steadily;
+// a pair each side of a null turns by half a circle more, but weighs little,
+// its marks being faint.
+std::complex<double> TurnOverTwoDots(const ReadingOnGrid& read, std::size_t i, std::size_t a, std::size_t b)
+{
+    const FrameReading& best = read.Reading;
+    const auto apart = static_cast<std::size_t>(2 * read.StepsPerDot);
+    std::complex<double> turn;
+    const std::size_t last = std::min(best.Letters.size() - 1, i + kTurnLetters);
+    for (std::size_t j = i > kTurnLetters ? i - kTurnLetters : 0; j <= last; ++j) {
+        const std::vector<int> keyed = KeyedDots(best.Letters[j]);
+        for (int dot : keyed) {
+            const std::size_t from = PlaceOf(read, j, dot);
+            const std::size_t to = from + apart;
+            if (to >= read.Phasor.size() || (from == a && to == b) || std::find(keyed.begin(), keyed.end(), dot + 2) == keyed.end())
+                continue;
+            turn += std::complex<double>(read.Phasor[to]) * std::conj(std::complex<double>(read.Phasor[from]));
+        }
+    }
+    return turn;
+}
+
+// Whether the carrier's phase turned from step `a` to step `b`, two dots on
+// in letter i, within a quarter circle of its steady turn there; nothing
+// where the phase or its steady turn was not measured.
+std::optional<bool> TurnsSteadily(const ReadingOnGrid& read, std::size_t i, std::size_t a, std::size_t b)
+{
+    if (b >= read.Phasor.size())
+        return std::nullopt;
+    const std::complex<double> turn = std::complex<double>(read.Phasor[b]) * std::conj(std::complex<double>(read.Phasor[a]));
+    const std::complex<double> steady = TurnOverTwoDots(read, i, a, b);
+    if (std::abs(steady) <= 0)
+        return std::nullopt;
+    return (turn * std::conj(steady)).real() > 0;
+}
+
+// Two dots could have been keyed where the dash starting at step `at`
+// was read: both its ends stand over the noise as dim dots do, and its
+// power falls under the weaker end's somewhere between them. A sure silence
+// read where the power holds up is the carrier's phase read wrong, not a gap.
+bool DipsBetweenDots(const ReadingOnGrid& read, std::size_t at)
+{
+    const std::size_t end = at + static_cast<std::size_t>((kDashDots - 1) * read.StepsPerDot);
+    if (end >= read.Power.size())
+        return false;
+    const float weakerEnd = std::min(read.Power[at], read.Power[end]);
+    const auto inside = read.Power.subspan(at + 1, end - at - 1);
+    return double(weakerEnd) - read.Noise >= kDimPhaseSnr * read.Noise && *std::min_element(inside.begin(), inside.end()) < weakerEnd;
+}
+
 // The dash starting at step `at` was keyed through: its ends stand clear of
 // the noise and its middle keeps a good share of their power. Weighed
 // against a level a fade left too high, such a dash's middle reads as a
@@ -161,11 +215,18 @@ bool KeyedThrough(const ReadingOnGrid& read, std::size_t at)
 }
 
 // A dash is weighed at its three dot places only, so two dots moved by
-// keying jitter onto those places pass for it (5 read as B or F). A real
-// dash keys down all through: every place between its ends must hear it,
-// as a mark or, where a fade took the evidence, as power. Clearing a dash
-// keyed through took Rayleigh fading at +30 dB from 201 sure frames to 245
-// over seeds 1 to 20; with the dim pair check below, no new wrong frame.
+// keying jitter onto those places pass for it (5 read as B or F), as do
+// two dots a position's letters leave no other reading for. A real dash
+// keys down all through: every place between its ends must hear it, as a
+// mark or, where a fade took the evidence, as power. Clearing a dash keyed
+// through took Rayleigh fading at +30 dB from 201 sure frames to 245 over
+// seeds 1 to 20; with the dim pair check below, no new wrong frame.
+//
+// A sure silence inside says two dots only where both ends were heard as
+// dots would be, and where the carrier's phase holds across: a fade's null
+// inside a dash turns it (see NoNullBetween), two dots keep it. In Rayleigh
+// fading with drift at +10 dB that took seeds 1 to 20 from 161 sure frames
+// to 176 and seeds 21 to 40 from 167 to 182, with no new wrong frame.
 bool DashSplit(const ReadingOnGrid& read, std::size_t i)
 {
     const int grid = read.StepsPerDot;
@@ -184,7 +245,10 @@ bool DashSplit(const ReadingOnGrid& read, std::size_t i)
         // a gap between two dots, not noise.
         const float lowest = *std::min_element(inside.begin(), inside.end());
         const double middle = Percentile(inside, 0.5);
-        if ((lowest < kFaintestMark || (middle > kStrongDash && lowest < 0.25 * middle)) && !KeyedThrough(read, at))
+        const bool silenceBetweenDots =
+            lowest < kFaintestMark && DipsBetweenDots(read, at) &&
+            TurnsSteadily(read, i, at, at + static_cast<std::size_t>((kDashDots - 1) * grid)).value_or(true);
+        if ((silenceBetweenDots || (middle > kStrongDash && lowest < 0.25 * middle)) && !KeyedThrough(read, at))
             return true;
     }
     return false;
@@ -256,30 +320,6 @@ bool DashCouldFill(const ReadingOnGrid& read, std::size_t i, std::size_t k)
     return MayHold(read, i, std::string(code.substr(0, k)) + "-" + std::string(code.substr(k + 2)));
 }
 
-// How the carrier's phase turns over two dots near letter i: summed over
-// every two of the keyed dot places two dots apart in the letters around it
-// but the pair `a`, `b` itself. The tone left after mixing turns it steadily;
-// a pair each side of a null turns by half a circle more, but weighs little,
-// its marks being faint.
-std::complex<double> TurnOverTwoDots(const ReadingOnGrid& read, std::size_t i, std::size_t a, std::size_t b)
-{
-    const FrameReading& best = read.Reading;
-    const auto apart = static_cast<std::size_t>(2 * read.StepsPerDot);
-    std::complex<double> turn;
-    const std::size_t last = std::min(best.Letters.size() - 1, i + kTurnLetters);
-    for (std::size_t j = i > kTurnLetters ? i - kTurnLetters : 0; j <= last; ++j) {
-        const std::vector<int> keyed = KeyedDots(best.Letters[j]);
-        for (int dot : keyed) {
-            const std::size_t from = PlaceOf(read, j, dot);
-            const std::size_t to = from + apart;
-            if (to >= read.Phasor.size() || (from == a && to == b) || std::find(keyed.begin(), keyed.end(), dot + 2) == keyed.end())
-                continue;
-            turn += std::complex<double>(read.Phasor[to]) * std::conj(std::complex<double>(read.Phasor[from]));
-        }
-    }
-    return turn;
-}
-
 // No fade's null lies between letter i's dot place `from` and the one two
 // dots on, and the place between them is a real gap. The fade's complex
 // gain runs almost straight through a null, and its phase turns by
@@ -296,9 +336,7 @@ bool NoNullBetween(const ReadingOnGrid& read, std::size_t i, int from, double cl
     if (b >= read.Phasor.size())
         return false;
     const auto clear = [&](std::size_t t) { return double(read.Power[t]) > clearSnr * read.Noise; };
-    const std::complex<double> turn = std::complex<double>(read.Phasor[b]) * std::conj(std::complex<double>(read.Phasor[a]));
-    const std::complex<double> steady = TurnOverTwoDots(read, i, a, b);
-    return clear(a) && clear(b) && QuietGap(read, i, from + 1) && std::abs(steady) > 0 && (turn * std::conj(steady)).real() > 0;
+    return clear(a) && clear(b) && QuietGap(read, i, from + 1) && TurnsSteadily(read, i, a, b).value_or(false);
 }
 
 // A fade's null can take the middle of a dash, and the dash then reads as

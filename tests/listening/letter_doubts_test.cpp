@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the letter's first dot place on): what a level set by loud marks nearby
 // makes of whatever comes in under it.
 std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::span<const float> powers, float level,
-                                     std::span<const float> evidenceThere = {})
+                                     std::span<const float> evidenceThere = {}, std::span<const std::complex<float>> phasorsThere = {})
 {
     constexpr std::size_t start = 2;
     std::vector<float> power(powers.size() + start + 8, 1.0f);
@@ -183,7 +183,12 @@ std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::s
     reading.FirstStep = start;
     reading.EndStep = start + static_cast<std::size_t>(LetterDots(letter));
     const std::vector<GrammarSlot> slots{GrammarSlot{holds, {}, false}};
-    return LettersInDoubt({reading, slots, evidence, 1, power, levels, 1.0});
+    std::vector<std::complex<float>> phasor;
+    if (!phasorsThere.empty()) {
+        phasor.assign(power.size(), {1.0f, 0.0f});
+        std::copy(phasorsThere.begin(), phasorsThere.end(), phasor.begin() + start);
+    }
+    return LettersInDoubt({reading, slots, evidence, 1, power, levels, 1.0, phasor});
 }
 
 struct HeldCase {
@@ -246,7 +251,42 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DashCase{"KeyedThroughAFade", {1000, 600, 1000}, 1000, false},
                     DashCase{"EmptiedInTheMiddle", {1000, 300, 1000}, 1000, true},
                     // So near the noise that noise alone fills a gap that far.
-                    DashCase{"EndsNearTheNoise", {8, 6, 8}, 8, true}),
+                    DashCase{"EndsNearTheNoise", {8, 6, 8}, 8, true},
+                    // Too faint for two dots to have been heard there.
+                    DashCase{"EndsInTheNoise", {4, 1, 4}, 4, false},
+                    // Power held all through: the middle's phase was read wrong.
+                    DashCase{"PowerHeldThroughTheMiddle", {8, 9, 8}, 8, false}),
     [](const testing::TestParamInfo<DashCase>& each) { return std::string(each.param.Name); });
+
+struct SplitPhaseCase {
+    const char* Name;
+    float Turn;  // how far (radians) the carrier's phase turns at the dash's middle
+    bool PhaseMeasured;
+    bool InDoubt;
+};
+
+class DashSilentInside : public testing::TestWithParam<SplitPhaseCase> {};
+
+// A B whose dash's middle holds noise alone between ends as loud as its
+// dots: two dots, or a dash with a fade's null in it. The null turns the
+// carrier's phase, and it stays turned over the dots after; two dots keep it.
+TEST_P(DashSilentInside, isInDoubtUnlessThePhaseTurnsAsInANull)
+{
+    const SplitPhaseCase& c = GetParam();
+    const std::array<float, 9> powers{50, 1, 50, 1, 50, 1, 50, 1, 50};
+    const std::array<float, 9> evidence{20, -8, 20, -20, 20, -20, 20, -20, 20};
+    std::array<std::complex<float>, 9> phasors;
+    for (std::size_t k = 0; k < phasors.size(); ++k)
+        phasors[k] = std::polar(std::sqrt(powers[k]), k >= 2 ? c.Turn : 0.0f);
+    const std::span<const std::complex<float>> measured = c.PhaseMeasured ? std::span<const std::complex<float>>(phasors) : std::span<const std::complex<float>>();
+    EXPECT_EQ(DoubtsOnLoneLetter('B', "B", powers, 50, evidence, measured), std::vector<bool>{c.InDoubt});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DashSilentInside,
+    testing::Values(SplitPhaseCase{"SamePhaseBothEnds", 0.2f, true, true},
+                    SplitPhaseCase{"HalfACircleAcross", 3.0f, true, false},
+                    SplitPhaseCase{"PhaseNotMeasured", 3.0f, false, true}),
+    [](const testing::TestParamInfo<SplitPhaseCase>& each) { return std::string(each.param.Name); });
 
 } // namespace
