@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
 // dot), its keyed steps weighed as sure marks and the rest as sure
 // silences against `level`, unless `evidenceThere` says otherwise (from
 // the letter's first dot place on): what a level set by loud marks nearby
-// makes of whatever comes in under it.
+// makes of whatever comes in under it. The carrier's phase is measured
+// only where `phasorsThere` gives it (from the same place on).
 std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::span<const float> powers, float level,
                                      std::span<const float> evidenceThere = {}, std::span<const std::complex<float>> phasorsThere = {})
 {
@@ -238,7 +239,8 @@ class DashDippingInside : public testing::TestWithParam<DashCase> {};
 
 // A T whose dash's middle reads as a gap: two dots jitter moved onto a
 // dash's ends, or a dash weighed against a level a fade left too high.
-// Only power held all through its middle says it was keyed through.
+// Power held through its middle says it was keyed through; ends too faint
+// to have been heard as dots say nothing of two dots.
 TEST_P(DashDippingInside, isInDoubtUnlessItsMiddleHoldsItsPower)
 {
     const DashCase& c = GetParam();
