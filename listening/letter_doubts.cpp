@@ -183,13 +183,19 @@ std::optional<bool> TurnsSteadily(const ReadingOnGrid& read, std::size_t i, std:
     return (turn * std::conj(steady)).real() > 0;
 }
 
+// The step of the last dot place of the dash starting at step `at`.
+std::size_t DashEnd(const ReadingOnGrid& read, std::size_t at)
+{
+    return at + static_cast<std::size_t>((kDashDots - 1) * read.StepsPerDot);
+}
+
 // Two dots could have been keyed where the dash starting at step `at`
 // was read: both its ends stand over the noise as dim dots do, and its
 // power falls under the weaker end's somewhere between them. A sure silence
 // read where the power holds up is the carrier's phase read wrong, not a gap.
 bool DipsBetweenDots(const ReadingOnGrid& read, std::size_t at)
 {
-    const std::size_t end = at + static_cast<std::size_t>((kDashDots - 1) * read.StepsPerDot);
+    const std::size_t end = DashEnd(read, at);
     if (end >= read.Power.size())
         return false;
     const float weakerEnd = std::min(read.Power[at], read.Power[end]);
@@ -207,7 +213,7 @@ bool DipsBetweenDots(const ReadingOnGrid& read, std::size_t at)
 bool KeyedThrough(const ReadingOnGrid& read, std::size_t at)
 {
     const std::size_t middle = at + static_cast<std::size_t>(read.StepsPerDot);
-    const std::size_t end = at + static_cast<std::size_t>((kDashDots - 1) * read.StepsPerDot);
+    const std::size_t end = DashEnd(read, at);
     if (end >= read.Power.size())
         return false;
     const double ends = std::min(double(read.Power[at]), double(read.Power[end])) - read.Noise;
@@ -247,7 +253,7 @@ bool DashSplit(const ReadingOnGrid& read, std::size_t i)
         const double middle = Percentile(inside, 0.5);
         const bool silenceBetweenDots =
             lowest < kFaintestMark && DipsBetweenDots(read, at) &&
-            TurnsSteadily(read, i, at, at + static_cast<std::size_t>((kDashDots - 1) * grid)).value_or(true);
+            TurnsSteadily(read, i, at, DashEnd(read, at)).value_or(true);
         if ((silenceBetweenDots || (middle > kStrongDash && lowest < 0.25 * middle)) && !KeyedThrough(read, at))
             return true;
     }
