@@ -1,6 +1,7 @@
 #include "capture_worker.h"
 
-#include "heard_line.h"
+#include "clock_text.h"
+#include "decoding/heard_line.h"
 
 #include <QAudioSource>
 #include <QIODevice>

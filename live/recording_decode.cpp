@@ -1,6 +1,7 @@
 #include "recording_decode.h"
 
-#include "heard_line.h"
+#include "clock_text.h"
+#include "decoding/heard_line.h"
 #include "recording/recording_reader.h"
 
 #include <QFile>

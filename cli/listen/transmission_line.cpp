@@ -2,6 +2,8 @@
 
 #include "clock_text.h"
 
+#include "decoding/heard_line.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -31,7 +33,7 @@ std::string TransmissionLine(const listening::Transmission& heard, const LineFor
     if (!format.JsonLines) {
         if (!format.Timestamps)
             return heard.Text + '\n';
-        return ClockText(format.StartMs.value_or(0) + Milliseconds(heard.StartSeconds)) + ' ' + heard.Text + '\n';
+        return HeardLine(ClockText(format.StartMs.value_or(0) + Milliseconds(heard.StartSeconds)), heard.Text) + '\n';
     }
     nlohmann::ordered_json object;
     object["start"] = static_cast<double>(Milliseconds(heard.StartSeconds)) / 1000.0;

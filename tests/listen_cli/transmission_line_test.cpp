@@ -55,7 +55,17 @@ TEST(TransmissionLine, UnresolvedTextStaysAsHeard)
     listening::Transmission heard = Heard();
     heard.Text = "?QZ9K/B T5A3?2C1";
     heard.Certain = false;
-    EXPECT_EQ(TransmissionLine(heard, Format(true, false)), "01:02:05 ?QZ9K/B T5A3?2C1\n");
+    EXPECT_EQ(TransmissionLine(heard, {}), "?QZ9K/B T5A3?2C1\n");
+}
+
+// Pasted or exported with --cut-at-callsign, a timestamped line loses all
+// before its call sign: the doubtful mark goes behind it too.
+TEST(TransmissionLine, TimestampKeepsTheDoubtfulMarkPastTheCut)
+{
+    listening::Transmission heard = Heard();
+    heard.Text = "?QZ9K/B T5A3?2C1";
+    heard.Certain = false;
+    EXPECT_EQ(TransmissionLine(heard, Format(true, false)), "01:02:05 ?QZ9K/B ?T5A3?2C1\n");
 }
 
 TEST(TransmissionLine, JsonHasRoundedFiguresAndTheText)

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
-namespace vornak::live {
+namespace vornak {
 
-// "12:34:56" for the UTC second of `when`.
-std::string UtcClockText(std::chrono::system_clock::time_point when);
-
-// "12:34:56" for a number of seconds from a recording's start.
-std::string ElapsedClockText(double seconds);
-
-// A transmission's text as the input box and the day log take it: the clock
-// time ahead of the call sign, which a paste cuts off again.
+// A heard transmission's text behind a clock time, as the input box, the
+// day log and `vornak-listen --timestamps` write it; a paste cuts the time
+// off again.
 //
 // A doubtful transmission arrives as "?QZ9K/B T5A3?2C1...". The paste cuts a
 // line with a colon at the call sign, which would drop that leading '?' and
@@ -21,4 +15,4 @@ std::string ElapsedClockText(double seconds);
 // '?' right behind its first call sign: "12:34:56 ?QZ9K/B ?T5A3?2C1...".
 std::string HeardLine(std::string_view clockText, std::string_view text);
 
-} // namespace vornak::live
+} // namespace vornak

@@ -1,39 +1,22 @@
+// A heard transmission behind its clock time, and what a paste makes of it.
+#include "decoding/heard_line.h"
 #include "decoding/beacon_line.h"
-#include "live/heard_line.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
-namespace vornak::live {
+namespace vornak {
 namespace {
 
-using namespace std::chrono;
-
 const std::string kFrame = "QZ9K/B T5A3B2C1 W3 UA TT TWSN AE A5 F0 0F ZN ZN 5H 6T HM U S SS W6 5N TT";
-
-TEST(UtcClockText, GivesTheUtcSecondOfTheDay)
-{
-    // 2026-12-13 is day 20,800 after 1970-01-01; 86,399 s is 23:59:59.
-    const system_clock::time_point at{seconds{20800LL * 86400 + 86399} + milliseconds{999}};
-    EXPECT_EQ(UtcClockText(at), "23:59:59");
-    EXPECT_EQ(UtcClockText(system_clock::time_point{seconds{20800LL * 86400 + 3600 + 2 * 60 + 3}}), "01:02:03");
-}
-
-TEST(ElapsedClockText, CountsFromTheRecordingsStart)
-{
-    EXPECT_EQ(ElapsedClockText(0.0), "00:00:00");
-    EXPECT_EQ(ElapsedClockText(83.9), "00:01:23");
-    EXPECT_EQ(ElapsedClockText(3 * 3600 + 5.0), "03:00:05");
-}
 
 struct LineCase {
     const char* Heard;
     const char* Expected;
 };
 
-class HeardLineCases : public ::testing::TestWithParam<LineCase> {};
+class HeardLineCases : public testing::TestWithParam<LineCase> {};
 
 TEST_P(HeardLineCases, PutsTheClockAheadAndKeepsADoubtfulMarkPastTheCut)
 {
@@ -42,7 +25,7 @@ TEST_P(HeardLineCases, PutsTheClockAheadAndKeepsADoubtfulMarkPastTheCut)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, HeardLineCases,
-    ::testing::Values(LineCase{"QZ9K/B T5A3B2C1 W3", "12:34:56 QZ9K/B T5A3B2C1 W3"},
+    testing::Values(LineCase{"QZ9K/B T5A3B2C1 W3", "12:34:56 QZ9K/B T5A3B2C1 W3"},
                       LineCase{"?QZ9K/B T5A3?2C1 W3", "12:34:56 ?QZ9K/B ?T5A3?2C1 W3"},
                       LineCase{"?QZ9K/BT5A3?2C1", "12:34:56 ?QZ9K/B?T5A3?2C1"},
                       LineCase{"?QZ9?/B T5A3B2C1", "12:34:56 ?QZ9?/B T5A3B2C1"},
@@ -66,4 +49,4 @@ TEST(HeardLine, PasteReadsASureFrameAndNeverADoubtfulOne)
 }
 
 } // namespace
-} // namespace vornak::live
+} // namespace vornak
