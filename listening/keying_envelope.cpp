@@ -65,6 +65,29 @@ double NoisePower(std::span<const float> power)
     return noise;
 }
 
+std::optional<double> NoiseAwayFromMarks(std::span<const float> power, std::span<const std::size_t> marks, std::size_t length)
+{
+    if (marks.empty())
+        return std::nullopt;
+    // A mark's window ending at m overlaps those ending within `length` of
+    // it; the edges of a shaped mark reach a little further.
+    const std::size_t clear = length + length / 4;
+    double sum = 0;
+    std::size_t count = 0;
+    std::size_t near = 0; // the first mark not yet `clear` behind
+    for (std::size_t n = marks.front(); n <= marks.back() && n < power.size(); ++n) {
+        while (near < marks.size() && marks[near] + clear <= n)
+            ++near;
+        if (near == marks.size() || marks[near] >= n + clear) {
+            sum += power[n];
+            ++count;
+        }
+    }
+    if (count < 8 * std::max<std::size_t>(length, 1))
+        return std::nullopt;
+    return sum / static_cast<double>(count);
+}
+
 std::vector<float> SignalLevel(std::span<const float> power, double noise, std::size_t halfWindow, std::size_t step)
 {
     const std::size_t n = power.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <complex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,14 @@ std::vector<std::complex<float>> BoxcarMean(std::span<const std::complex<float>>
 // over the values below 1.5 times itself, corrected for the cut, so key-down
 // values and the ramps at key transitions hardly count.
 double NoisePower(std::span<const float> power);
+
+// The noise power where a reading keys nothing: the mean of the values
+// between its first and last mark whose window keeps a quarter of a window
+// clear of every mark (`marks`: ascending indices into `power` where the
+// reading keys a dot's worth; `length`: the filter's window). NoisePower
+// cannot tell the filter's ramps into and out of a weak mark from noise;
+// a reading can. Nothing when fewer than eight windows' worth are quiet.
+std::optional<double> NoiseAwayFromMarks(std::span<const float> power, std::span<const std::size_t> marks, std::size_t length);
 
 // The key-down signal power (noise taken off) around each value: the mean
 // of the upper third of the values within +-halfWindow, evaluated every

@@ -223,15 +223,20 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         }
         return bestMove;
     };
-    // `align`: first move the grid onto the keying, as its marks say.
-    auto readFromMarks = [&](bool align) {
-        const bool kindClear = best.Margins[kCallSign.size()] >= kClearKindMargin;
+    // Where the reading keys a dot's worth: the matched filter's values, ascending.
+    auto marksOfReading = [&] {
         std::vector<std::size_t> marks;
         for (std::size_t i = 0; i < best.Letters.size(); ++i)
             for (int keyed : KeyedDots(best.Letters[i]))
                 if (const std::size_t at = best.Starts[i] + static_cast<std::size_t>(keyed * grid); at < steps)
                     marks.push_back(sampleAt(at));
         std::sort(marks.begin(), marks.end());
+        return marks;
+    };
+    // `align`: first move the grid onto the keying, as its marks say.
+    auto readFromMarks = [&](bool align) {
+        const bool kindClear = best.Margins[kCallSign.size()] >= kClearKindMargin;
+        std::vector<std::size_t> marks = marksOfReading();
         grid = kStepsPerDot;
         step = *dot / grid;
         steps = stepsIn();
@@ -325,12 +330,23 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
     if (2 * unsure > letters.size())
         return std::nullopt;
 
-    // Signal over noise where the reading keys, as SNR in 2,500 Hz.
-    std::vector<float> keyed;
-    for (std::size_t t = best.FirstStep; t < best.EndStep && t < steps; t += grid) {
-        keyed.push_back(levels[sampleAt(t)]);
+    // Signal over noise where the reading keys, as SNR in 2,500 Hz, both
+    // measured on the reading itself: each mark's power where the matched
+    // filter peaks within half a step of it (a clear reading keeps the coarse
+    // grid, up to an eighth of a dot off the keying), and the noise in its
+    // gaps. The estimate the evidence was weighed with counts some of the
+    // ramps into weak marks as noise, and read -9 dB as -10.5.
+    const std::vector<std::size_t> marks = marksOfReading();
+    const auto half = static_cast<std::size_t>(step * rate_ / 2);
+    std::vector<float> peaks;
+    for (std::size_t m : marks) {
+        const auto from = power.begin() + static_cast<std::ptrdiff_t>(m > half ? m - half : 0);
+        const auto to = power.begin() + static_cast<std::ptrdiff_t>(std::min(power.size(), m + half + 1));
+        peaks.push_back(*std::max_element(from, to));
     }
-    const double snr = Percentile(keyed, 0.5) / noise * (rate_ / static_cast<double>(length)) / kNoiseBandwidthHz;
+    const double quiet = std::max(NoiseAwayFromMarks(power, marks, length).value_or(noise), 1e-30);
+    const double signal = peaks.empty() ? 0.0 : Percentile(peaks, 0.5) - quiet;
+    const double snr = signal / quiet * (rate_ / static_cast<double>(length)) / kNoiseBandwidthHz;
     lastSnrDb_ = 10 * std::log10(std::max(snr, 1e-6));
 
     Transmission heard;

@@ -92,6 +92,24 @@ INSTANTIATE_TEST_SUITE_P(Conditions, ListenerOnClearSignal,
                                          ClearCase{"at16kHz", 22, 700, 0, 0, 16000}),
                          [](const testing::TestParamInfo<ClearCase>& param) { return std::string(param.param.Name); });
 
+// The SNR each transmission reports, from a strong tone to one deep in the
+// noise. A dot-long window misses a little of a mark's shaped edges, so the
+// estimate may run half a decibel under the key-down power.
+class ListenerSnrEstimate : public testing::TestWithParam<double> {};
+
+TEST_P(ListenerSnrEstimate, isWithinADecibel)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 11, 2);
+    RenderSettings s;
+    s.SnrDb = GetParam();
+    const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
+    ASSERT_EQ(heard.size(), lines.size());
+    for (const Transmission& t : heard)
+        EXPECT_NEAR(t.SnrDb, *s.SnrDb, 1.0) << t.Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Strengths, ListenerSnrEstimate, testing::Values(20.0, 0.0, -9.0));
+
 // Slow fading of 15 dB every 10 s: each frame spans two fades, and at +10 dB
 // the deepest part still leaves -5 dB, where a clear tone copies.
 TEST(Listener, followsTheLevelThroughSlowFading)

@@ -213,6 +213,37 @@ TEST(KeyingEnvelope, noisePowerIgnoresTheKeyedValues)
     EXPECT_NEAR(NoisePower(power), 2.0, 0.1);
 }
 
+// Weak marks seen through a dot-long window: each rises and falls over a
+// window either side of its peak, and the low parts of those ramps pass
+// for noise where nothing says where the marks are.
+TEST(KeyingEnvelope, noiseAwayFromMarksLeavesTheirRampsOut)
+{
+    constexpr std::size_t kLength = 20;
+    std::mt19937 rng(1);
+    std::exponential_distribution<float> noise(0.5f); // mean 2
+    std::vector<float> power(30000);
+    std::vector<std::size_t> marks;
+    for (std::size_t m = 100; m + 100 < power.size(); m += 3 * kLength)
+        if (m % 7 < 4) // an uneven keying: some places marked, some not
+            marks.push_back(m);
+    for (std::size_t n = 0; n < power.size(); ++n) {
+        power[n] = noise(rng);
+        for (std::size_t m : marks)
+            if (const double d = std::abs(double(n) - double(m)); d < kLength) {
+                const double amplitude = 1 - d / kLength;
+                power[n] += static_cast<float>(38 * amplitude * amplitude);
+            }
+    }
+    EXPECT_GT(NoisePower(power), 2.2); // the ramps raise it
+    const std::optional<double> quiet = NoiseAwayFromMarks(power, marks, kLength);
+    ASSERT_TRUE(quiet);
+    EXPECT_NEAR(*quiet, 2.0, 0.1);
+    // Marks packed too close leave no stretch to measure in.
+    const std::vector<std::size_t> packed{100, 140, 180, 220};
+    EXPECT_FALSE(NoiseAwayFromMarks(power, packed, kLength));
+    EXPECT_FALSE(NoiseAwayFromMarks(power, {}, kLength));
+}
+
 TEST(KeyingEnvelope, markLikelihoodIsTheRicianOverTheExponential)
 {
     // Signal-to-noise 4, observed power 4 times the noise:
