@@ -56,6 +56,9 @@ constexpr double kLoudGapSnr = 20;
 // the sure margin (4 nats). Over 20 recordings at -9 dB, 8 cost 7 frames
 // of 152 and 6 costs 3.
 constexpr double kFreeEndSilence = 6;
+// Where one or two further marks would lie after the frame's last letter
+// (a dot, its gap and a dot, or a dash, and a dot more).
+constexpr int kFurtherMarksDots = 5;
 
 // The step of letter i's dot place `dot` (in dots from its start), which may
 // lie past the recording's end ...
@@ -424,6 +427,13 @@ bool CutShortAtTheEnd(const ReadingOnGrid& read, std::size_t i)
     const std::size_t at = PlaceOf(read, i, further);
     if (at >= read.Evidence.size() || read.Evidence[at] > -kFreeEndSilence)
         return true;
+    // Power plainly over the noise where one or two further marks would lie
+    // is a mark, however the level weighs it: a fade deepening at the end
+    // left a D's dots at 10 and 28 times the noise under a level of 157,
+    // and the D read as a sure T.
+    for (int dot = further; dot < further + kFurtherMarksDots; ++dot)
+        if (HeardAt(read, i, dot) > kLoudGapSnr * read.Noise)
+            return true;
     // Where a fade deepens at the frame's end, the level, measured on the
     // marks before, stands far over a further mark, which then weighs as a
     // sure silence (B as D). Where the last mark fell short of the level by
@@ -438,7 +448,16 @@ bool CutShortAtTheEnd(const ReadingOnGrid& read, std::size_t i)
     double expected = std::max(lastHeard, 0.0);
     if (const double before = further >= 4 ? HeardAt(read, i, further - 4) : 0.0; before > lastHeard)
         expected *= lastHeard / before;
-    return MarkLogLikelihood(read.Power[at], expected, read.Noise) > -kFreeEndSilence;
+    if (MarkLogLikelihood(read.Power[at], expected, read.Noise) > -kFreeEndSilence)
+        return true;
+    // A further dash is weighed whole: one fading in starts faint (an E
+    // whose A-making dash came in at 5, 14 and 15 times the noise).
+    if (!MayHold(read, i, code + "-"))
+        return false;
+    double dash = 0;
+    for (int dot = further; dot < further + kDashDots; ++dot)
+        dash += MarkLogLikelihood(read.Power[StepOf(read, i, dot)], expected, read.Noise);
+    return dash > -kFreeEndSilence;
 }
 
 } // namespace
