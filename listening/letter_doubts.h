@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carrier_reference.h"
 #include "frame_search.h"
 
 #include <complex>
@@ -22,6 +23,9 @@ struct ReadingOnGrid {
     // At each step, the matched filter's complex output whose power Power
     // is; empty where not at hand.
     std::span<const std::complex<float>> Phasor = {};
+    // At each step, the carrier the marks around it measured; empty where
+    // not at hand.
+    std::span<const CarrierEstimate> Carrier = {};
 };
 
 // One per position: true where the letter the reading prefers may not be

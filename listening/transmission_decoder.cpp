@@ -2,6 +2,7 @@
 
 #include "carrier_reference.h"
 #include "dot_length.h"
+#include "faint_marks.h"
 #include "frame_grammar.h"
 #include "frame_search.h"
 #include "keying_envelope.h"
@@ -233,6 +234,9 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         std::sort(marks.begin(), marks.end());
         return marks;
     };
+    // The carrier at each step of the fine grid, as the latest reading's
+    // marks measured it (empty until one has).
+    std::vector<CarrierEstimate> carrier;
     // `align`: first move the grid onto the keying, as its marks say.
     auto readFromMarks = [&](bool align) {
         const bool kindClear = best.Margins[kCallSign.size()] >= kClearKindMargin;
@@ -251,7 +255,7 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         std::vector<std::size_t> places(steps);
         for (std::size_t t = 0; t < steps; ++t)
             places[t] = sampleAt(t);
-        const std::vector<CarrierEstimate> carrier = CarrierAround(filtered, noise, marks, places, rate_, kPhaseSpreadDots * *dot, length);
+        carrier = CarrierAround(filtered, noise, marks, places, rate_, kPhaseSpreadDots * *dot, length);
         for (std::size_t t = 0; t < steps; ++t) {
             const std::size_t n = places[t];
             evidence[t] = static_cast<float>(weighed(n, [&](double level) { return CoherentMarkLogLikelihood(filtered[n], level, noise, carrier[t]); }));
@@ -295,8 +299,8 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         stepLevel[t] = levels[sampleAt(t)];
         stepPhasor[t] = filtered[sampleAt(t)];
     }
-    const std::vector<bool> inDoubt =
-        LettersInDoubt({best, GrammarOf(kind).Positions, evidence, grid, stepPower, stepLevel, noise, stepPhasor});
+    const ReadingOnGrid onGrid{best, GrammarOf(kind).Positions, evidence, grid, stepPower, stepLevel, noise, stepPhasor, carrier};
+    const std::vector<bool> inDoubt = LettersInDoubt(onGrid);
 
     // The call sign and the kind letter must be heard, or this is not a
     // frame. The call sign is known and always printed as it is: its
@@ -313,12 +317,14 @@ std::optional<Transmission> TransmissionDecoder::Decode(std::vector<std::complex
         const bool callSign = i < kCallSign.size();
         if (!callSign)
             smallest = std::min(smallest, best.Margins[i]);
-        // Sure: it beats every rival, and each of its marks was heard (a
-        // letter the frame's length pushes into silence or a deep fade beats
-        // its rivals only by having fewer marks there).
+        // Sure: it beats every rival, and each of its marks was heard, if
+        // not as loud as the level says then plainly in phase (a letter the
+        // frame's length pushes into silence or a deep fade beats its rivals
+        // only by having fewer marks there).
         const bool afterKeying = startSeconds + static_cast<double>(best.Starts[i]) * step > keyingEndSeconds + *dot;
         const bool heard = callSign ? best.Margins[i] >= -kSureMargin
-                                    : best.Margins[i] >= kSureMargin && best.Weakest[i] >= kFaintestMark && !afterKeying && !inDoubt[i];
+                                    : best.Margins[i] >= kSureMargin &&
+                                          (best.Weakest[i] >= kFaintestMark || FaintMarksHeardInPhase(onGrid, i)) && !afterKeying && !inDoubt[i];
         if (!heard) {
             if (i < fixed)
                 return std::nullopt;
