@@ -345,4 +345,49 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitPhaseCase{"PhaseNotMeasured", 3.0f, false, true}),
     [](const testing::TestParamInfo<SplitPhaseCase>& each) { return std::string(each.param.Name); });
 
+struct JitterCase {
+    const char* Name;
+    std::array<float, 9> Powers; // the dash, on quarter dots, over a noise of 1
+    bool InDoubt;
+};
+
+class DashOverJitteredDots : public testing::TestWithParam<JitterCase> {};
+
+// A T read on quarter-dot steps over two strong dots that keying jitter
+// moved together: the first came late, the gap after it short. The power at
+// the dash's middle place, on the first dot's slope, still holds half the
+// ends', as a dash keyed through a fade does; between, it falls to a few
+// percent of them (a recording at +10 dB, where a 5 read as a sure B). The
+// evidence inside is the one read there.
+TEST_P(DashOverJitteredDots, isInDoubtWhereThePowerFallsAsInAGap)
+{
+    const JitterCase& c = GetParam();
+    constexpr int grid = 4;
+    constexpr std::size_t start = 4;
+    constexpr std::size_t steps = 32;
+    std::vector<float> power(steps, 1.0f);
+    std::copy(c.Powers.begin(), c.Powers.end(), power.begin() + start);
+    std::vector<float> evidence(steps, -500.0f);
+    const std::array<float, 9> inside{405, 1073, 1440, 806, 166, -535, -491, 99, 883};
+    std::copy(inside.begin(), inside.end(), evidence.begin() + start);
+    const std::vector<float> level(steps, 1000.0f);
+
+    FrameReading reading;
+    reading.Letters = "T";
+    reading.Starts = {start};
+    reading.FirstStep = start;
+    reading.EndStep = start + 3 * grid;
+    const std::vector<GrammarSlot> slots{GrammarSlot{"T", {}, false}};
+    const ReadingOnGrid read{reading, slots, evidence, grid, power, level, 1.0};
+
+    EXPECT_EQ(LettersInDoubt(read), std::vector<bool>{c.InDoubt});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DashOverJitteredDots,
+    testing::Values(JitterCase{"PowerFallsToAGap", {489, 1082, 1506, 816, 333, 48, 58, 295, 890}, true},
+                    // Half of the ends' power all through: keyed through a fade.
+                    JitterCase{"PowerHeldOverAQuarter", {489, 1082, 1506, 816, 400, 300, 320, 500, 890}, false}),
+    [](const testing::TestParamInfo<JitterCase>& each) { return std::string(each.param.Name); });
+
 } // namespace
