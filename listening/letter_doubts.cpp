@@ -37,6 +37,13 @@ constexpr double kClearDotSnr = 10;
 // ... and one this far (6 dB) to within a third of a radian: enough to
 // tell a null's half circle between two dim dots from no turn at all.
 constexpr double kDimPhaseSnr = 4;
+// Between the two, the dots either side of a gap in a strong letter whose
+// phases must show no null between them (8 dB: within 0.3 radian). From
+// kClearDotSnr, that took Rayleigh fading with drift at +10 dB from 184
+// sure frames to 187 over seeds 1 to 20, 189 to 194 over 21 to 40 and 197
+// to 206 over 41 to 60, with no other count moved and no new wrong frame;
+// from kDimPhaseSnr it let one through.
+constexpr double kSteadyPhaseSnr = 6;
 // A level this far (17 dB) under the strongest in the reading: deeper than
 // a slow fade's trough (10 to 15 dB), where a Rayleigh fade's nulls reach.
 constexpr double kDeepFade = 50;
@@ -403,7 +410,7 @@ bool NullInAGap(const ReadingOnGrid& read, std::size_t i)
     const std::vector<LetterMark> marks = MarksOf(read.Reading.Letters[i]);
     for (std::size_t k = 0; k + 1 < marks.size(); ++k)
         if (DashCouldFill(read, i, k) && std::min(HeardAt(read, i, marks[k].At), HeardAt(read, i, marks[k + 1].At)) < strongest / kNullFall &&
-            !NoNullBetween(read, i, marks[k].At, kClearDotSnr))
+            !NoNullBetween(read, i, marks[k].At, kSteadyPhaseSnr))
             return true;
     return false;
 }

@@ -189,8 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A third of its ends: more than the filter catches of two dots.
         FiveCase{"PowerBetween", 1000.0f, 50.0f, 0.2f, 16.0f, 1000.0f, true, true},
         FiveCase{"PhaseNotMeasured", 1000.0f, 50.0f, 0.2f, 1.0f, 1000.0f, false, true},
-        // Too near the noise for its phase to tell.
+        // Near enough the noise to leave its phase in question ...
         FiveCase{"InnerDotsFaint", 1000.0f, 5.0f, 0.2f, 1.0f, 1000.0f, true, true},
+        // ... but not at 8 times it.
+        FiveCase{"InnerDotsDimButClear", 1000.0f, 8.0f, 0.2f, 1.0f, 1000.0f, true, false},
         FiveCase{"NoDipAtAll", 1000.0f, 900.0f, 3.0f, 1.0f, 1000.0f, true, false}),
     FiveCaseName);
 
