@@ -41,8 +41,9 @@ constexpr double kDimPhaseSnr = 4;
 // phases must show no null between them (8 dB: within 0.3 radian). From
 // kClearDotSnr, that took Rayleigh fading with drift at +10 dB from 184
 // sure frames to 187 over seeds 1 to 20, 189 to 194 over 21 to 40 and 197
-// to 206 over 41 to 60, with no other count moved and no new wrong frame;
-// from kDimPhaseSnr it let one through.
+// to 206 over 41 to 60, and at 0 dB over 21 to 40 from 42 to 43, with no
+// other count moved and no new wrong frame; from kDimPhaseSnr it let one
+// through.
 constexpr double kSteadyPhaseSnr = 6;
 // A level this far (17 dB) under the strongest in the reading: deeper than
 // a slow fade's trough (10 to 15 dB), where a Rayleigh fade's nulls reach.
@@ -294,7 +295,8 @@ bool DashSplit(const ReadingOnGrid& read, std::size_t i)
         // circle; where the phase holds, the dip is a gap. Over seeds 1 to
         // 20 with jitter of a tenth of a dot, that took +20 dB from 7 wrong
         // frames in 77 sure to none and +10 dB from 3 in 83 to none, with no
-        // sure frame lost and no other count moved.
+        // sure frame lost; over 21 to 40 it cost one frame at 22 WPM and one
+        // in Rayleigh fading with drift at 0 dB.
         if (silenceBetweenDots && GapBetweenDots(read, at))
             return true;
         if ((silenceBetweenDots || (middle > kStrongDash && lowest < 0.25 * middle)) && !KeyedThrough(read, at))
