@@ -68,60 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         FreeEndCase{"RecordingEndsWhereTheDotWouldBe", 'H', "H5", -20.0f, 10, true}),
     [](const testing::TestParamInfo<FreeEndCase>& each) { return std::string(each.param.Name); });
 
-// The frame's last letter where a fade deepens at its end: one dot per
-// step, noise of 1, the level far over the letter's own last mark, so every
-// place after it weighs as a sure silence. Power taken from recordings
-// where such letters read as sure and wrong.
-struct FadingEndCase {
-    const char* Name;
-    char Letter;
-    std::string_view Holds;
-    float LastMarkPower;            // the letter's marks
-    float Level;                    // what the marks before said
-    std::array<float, 5> PowerAfter; // from where a further mark would start
-    bool InDoubt;
-};
-
-class LastLetterInAFade : public testing::TestWithParam<FadingEndCase> {};
-
-TEST_P(LastLetterInAFade, isInDoubtWhereFurtherMarksCameInUnderTheLevel)
-{
-    const FadingEndCase& c = GetParam();
-    constexpr std::size_t start = 2;
-    constexpr std::size_t steps = 20;
-    std::vector<float> evidence(steps, -20.0f);
-    std::vector<float> power(steps, 1.0f);
-    for (int dot : KeyedDots(c.Letter)) {
-        evidence[start + static_cast<std::size_t>(dot)] = 20.0f;
-        power[start + static_cast<std::size_t>(dot)] = c.LastMarkPower;
-    }
-    const std::size_t after = start + static_cast<std::size_t>(LetterDots(c.Letter) + 1);
-    std::copy(c.PowerAfter.begin(), c.PowerAfter.end(), power.begin() + static_cast<std::ptrdiff_t>(after));
-    const std::vector<float> level(steps, c.Level);
-
-    FrameReading reading;
-    reading.Letters = std::string(1, c.Letter);
-    reading.Starts = {start};
-    reading.FirstStep = start;
-    reading.EndStep = start + static_cast<std::size_t>(LetterDots(c.Letter));
-    const std::vector<GrammarSlot> slots{GrammarSlot{c.Holds, {}, false}};
-    const ReadingOnGrid read{reading, slots, evidence, 1, power, level, 1.0};
-
-    EXPECT_EQ(LettersInDoubt(read), std::vector<bool>{c.InDoubt});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LastLetterInAFade,
-    testing::Values(
-        // Two dots more make a D.
-        FadingEndCase{"TwoDotsOverTheNoiseAfterAT", 'T', "TND", 70, 158, {11.2f, 0.1f, 28.8f, 1.4f, 1.3f}, true},
-        FadingEndCase{"NoiseAfterAT", 'T', "TND", 70, 158, {1.2f, 0.1f, 2.8f, 1.4f, 1.3f}, false},
-        // A dash more makes an A; a dot more, an I, which the beacon never sends.
-        FadingEndCase{"DashFadingInAfterAnE", 'E', "EA", 34.8f, 276, {5.6f, 13.5f, 15.2f, 0.3f, 2.9f}, true},
-        FadingEndCase{"DashFadingInWhereOnlyADotCouldFollow", 'E', "EI", 34.8f, 276, {5.6f, 13.5f, 15.2f, 0.3f, 2.9f}, false},
-        FadingEndCase{"NoiseAfterAnE", 'E', "EA", 34.8f, 276, {1.6f, 0.5f, 2.2f, 0.3f, 2.9f}, false}),
-    [](const testing::TestParamInfo<FadingEndCase>& each) { return std::string(each.param.Name); });
-
 // A 5 keyed from step 4 over a noise of 1. Its third and fourth dots lie
 // either side of where F would key its dash; the level is the reading's
 // strongest, 1000, before the letter and `LevelThere` from it on.
@@ -224,29 +170,71 @@ INSTANTIATE_TEST_SUITE_P(
 // makes of whatever comes in under it. The carrier's phase is measured
 // only where `phasorsThere` gives it (from the same place on).
 std::vector<bool> DoubtsOnLoneLetter(char letter, std::string_view holds, std::span<const float> powers, float level,
-                                     std::span<const float> evidenceThere = {}, std::span<const std::complex<float>> phasorsThere = {})
+                                     std::span<const float> evidenceThere = {}, std::span<const std::complex<float>> phasorsThere = {},
+                                     int stepsPerDot = 1)
 {
     constexpr std::size_t start = 2;
-    std::vector<float> power(powers.size() + start + 8, 1.0f);
+    const auto grid = static_cast<std::size_t>(stepsPerDot);
+    std::vector<float> power(powers.size() + start + 8 * grid, 1.0f);
     std::copy(powers.begin(), powers.end(), power.begin() + start);
     std::vector<float> evidence(power.size(), -20.0f);
     for (int dot : KeyedDots(letter))
-        evidence[start + static_cast<std::size_t>(dot)] = 20.0f;
+        evidence[start + static_cast<std::size_t>(dot) * grid] = 20.0f;
     std::copy(evidenceThere.begin(), evidenceThere.end(), evidence.begin() + start);
     const std::vector<float> levels(power.size(), level);
     FrameReading reading;
     reading.Letters = std::string(1, letter);
     reading.Starts = {start};
     reading.FirstStep = start;
-    reading.EndStep = start + static_cast<std::size_t>(LetterDots(letter));
+    reading.EndStep = start + static_cast<std::size_t>(LetterDots(letter)) * grid;
     const std::vector<GrammarSlot> slots{GrammarSlot{holds, {}, false}};
     std::vector<std::complex<float>> phasor;
     if (!phasorsThere.empty()) {
         phasor.assign(power.size(), {1.0f, 0.0f});
         std::copy(phasorsThere.begin(), phasorsThere.end(), phasor.begin() + start);
     }
-    return LettersInDoubt({reading, slots, evidence, 1, power, levels, 1.0, phasor});
+    return LettersInDoubt({reading, slots, evidence, stepsPerDot, power, levels, 1.0, phasor});
 }
+
+// The frame's last letter where a fade deepens at its end: the level far
+// over the letter's own last mark, so every place after it weighs as a sure
+// silence. Power taken from recordings
+// where such letters read as sure and wrong.
+struct FadingEndCase {
+    const char* Name;
+    char Letter;
+    std::string_view Holds;
+    float LastMarkPower;            // the letter's marks
+    float Level;                    // what the marks before said
+    std::array<float, 5> PowerAfter; // from where a further mark would start
+    bool InDoubt;
+};
+
+class LastLetterInAFade : public testing::TestWithParam<FadingEndCase> {};
+
+TEST_P(LastLetterInAFade, isInDoubtWhereFurtherMarksCameInUnderTheLevel)
+{
+    const FadingEndCase& c = GetParam();
+    // From the letter's first dot place: its marks, the gaps between, and
+    // past the gap after it what came in where a further mark would start.
+    std::vector<float> powers(static_cast<std::size_t>(LetterDots(c.Letter) + 1), 1.0f);
+    for (int dot : KeyedDots(c.Letter))
+        powers[static_cast<std::size_t>(dot)] = c.LastMarkPower;
+    powers.insert(powers.end(), c.PowerAfter.begin(), c.PowerAfter.end());
+    EXPECT_EQ(DoubtsOnLoneLetter(c.Letter, c.Holds, powers, c.Level), std::vector<bool>{c.InDoubt});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastLetterInAFade,
+    testing::Values(
+        // Two dots more make a D.
+        FadingEndCase{"TwoDotsOverTheNoiseAfterAT", 'T', "TND", 70, 158, {11.2f, 0.1f, 28.8f, 1.4f, 1.3f}, true},
+        FadingEndCase{"NoiseAfterAT", 'T', "TND", 70, 158, {1.2f, 0.1f, 2.8f, 1.4f, 1.3f}, false},
+        // A dash more makes an A; a dot more, an I, which the beacon never sends.
+        FadingEndCase{"DashFadingInAfterAnE", 'E', "EA", 34.8f, 276, {5.6f, 13.5f, 15.2f, 0.3f, 2.9f}, true},
+        FadingEndCase{"DashFadingInWhereOnlyADotCouldFollow", 'E', "EI", 34.8f, 276, {5.6f, 13.5f, 15.2f, 0.3f, 2.9f}, false},
+        FadingEndCase{"NoiseAfterAnE", 'E', "EA", 34.8f, 276, {1.6f, 0.5f, 2.2f, 0.3f, 2.9f}, false}),
+    [](const testing::TestParamInfo<FadingEndCase>& each) { return std::string(each.param.Name); });
 
 struct HeldCase {
     const char* Name;
@@ -364,25 +352,8 @@ class DashOverJitteredDots : public testing::TestWithParam<JitterCase> {};
 TEST_P(DashOverJitteredDots, isInDoubtWhereThePowerFallsAsInAGap)
 {
     const JitterCase& c = GetParam();
-    constexpr int grid = 4;
-    constexpr std::size_t start = 4;
-    constexpr std::size_t steps = 32;
-    std::vector<float> power(steps, 1.0f);
-    std::copy(c.Powers.begin(), c.Powers.end(), power.begin() + start);
-    std::vector<float> evidence(steps, -500.0f);
-    const std::array<float, 9> inside{405, 1073, 1440, 806, 166, -535, -491, 99, 883};
-    std::copy(inside.begin(), inside.end(), evidence.begin() + start);
-    const std::vector<float> level(steps, 1000.0f);
-
-    FrameReading reading;
-    reading.Letters = "T";
-    reading.Starts = {start};
-    reading.FirstStep = start;
-    reading.EndStep = start + 3 * grid;
-    const std::vector<GrammarSlot> slots{GrammarSlot{"T", {}, false}};
-    const ReadingOnGrid read{reading, slots, evidence, grid, power, level, 1.0};
-
-    EXPECT_EQ(LettersInDoubt(read), std::vector<bool>{c.InDoubt});
+    const std::array<float, 9> evidence{405, 1073, 1440, 806, 166, -535, -491, 99, 883};
+    EXPECT_EQ(DoubtsOnLoneLetter('T', "T", c.Powers, 1000, evidence, {}, 4), std::vector<bool>{c.InDoubt});
 }
 
 INSTANTIATE_TEST_SUITE_P(
