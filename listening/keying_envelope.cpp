@@ -74,11 +74,12 @@ std::optional<double> NoiseAwayFromMarks(std::span<const float> power, std::span
     const std::size_t clear = length + length / 4;
     double sum = 0;
     std::size_t count = 0;
-    std::size_t near = 0; // the first mark not yet `clear` behind
+    // The first mark not yet `clear` behind; up to the last mark there is one.
+    std::size_t near = 0;
     for (std::size_t n = marks.front(); n <= marks.back() && n < power.size(); ++n) {
-        while (near < marks.size() && marks[near] + clear <= n)
+        while (marks[near] + clear <= n)
             ++near;
-        if (near == marks.size() || marks[near] >= n + clear) {
+        if (marks[near] >= n + clear) {
             sum += power[n];
             ++count;
         }
