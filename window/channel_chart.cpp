@@ -37,6 +37,25 @@ double RecordTickInterval(int rows)
     }
 }
 
+// An axis lays its ticks out anew on every change of its range or its tick
+// interval, a label for each tick. Set one after the other in the wrong
+// order, the new range is laid out on the old interval for a moment: 0 to
+// 65535 on ticks of 0.5 is over a hundred thousand labels, minutes of work.
+// A coarser interval goes in before the range, a finer one after it, so the
+// ticks in between never outnumber those before or after. Each change also
+// lays the chart out anew, which costs more than the rest of a keystroke's
+// refresh: only what differs is set.
+void SetTicks(QValueAxis* axis, double min, double max, double interval)
+{
+    const bool coarser = interval > axis->tickInterval();
+    if (coarser && axis->tickInterval() != interval)
+        axis->setTickInterval(interval);
+    if (axis->min() != min || axis->max() != max)
+        axis->setRange(min, max);
+    if (!coarser && axis->tickInterval() != interval)
+        axis->setTickInterval(interval);
+}
+
 // A series' points are replaced only when they differ: every replacement
 // repaints the chart.
 void ReplacePoints(QXYSeries* series, const QList<QPointF>& points)
@@ -219,32 +238,24 @@ void ChannelChart::FitAxes()
     // Half a record of room each side keeps the end markers off the frame;
     // with no records the axis shows 1 to 10.
     const double lastRecord = records == 0 ? 10.0 : records;
-    if (recordAxis_->max() != lastRecord + 0.5 || recordAxis_->min() != 0.5)
-        recordAxis_->setRange(0.5, lastRecord + 0.5);
-    if (const double interval = RecordTickInterval(static_cast<int>(lastRecord)); recordAxis_->tickInterval() != interval)
-        recordAxis_->setTickInterval(interval);
+    SetTicks(recordAxis_, 0.5, lastRecord + 0.5, RecordTickInterval(static_cast<int>(lastRecord)));
 
     std::optional<ValueRange> range;
     for (const std::optional<double>& value : values_) {
-            if (!value || !std::isfinite(*value))
-                continue;
-            if (!range)
-                range = ValueRange{*value, *value};
-            range->Low = std::min(range->Low, *value);
-            range->High = std::max(range->High, *value);
+        if (!value || !std::isfinite(*value))
+            continue;
+        if (!range)
+            range = ValueRange{*value, *value};
+        range->Low = std::min(range->Low, *value);
+        range->High = std::max(range->High, *value);
     }
     if (fixedScale_)
         valueScale_ = *fixedScale_;
     else
         valueScale_ = range ? NiceValueScale(range->Low, range->High) : ValueAxisScale{};
-    // Each change of an axis lays the chart out anew, which costs more than
-    // the rest of a keystroke's refresh: only what differs is set.
-    if (valueAxis_->min() != valueScale_.Min || valueAxis_->max() != valueScale_.Max)
-        valueAxis_->setRange(valueScale_.Min, valueScale_.Max);
     if (valueAxis_->tickAnchor() != valueScale_.Anchor)
         valueAxis_->setTickAnchor(valueScale_.Anchor);
-    if (valueAxis_->tickInterval() != valueScale_.Interval)
-        valueAxis_->setTickInterval(valueScale_.Interval);
+    SetTicks(valueAxis_, valueScale_.Min, valueScale_.Max, valueScale_.Interval);
     if (const QString format = valueScale_.LabelFormat(); valueAxis_->labelFormat() != format)
         valueAxis_->setLabelFormat(format);
 }
