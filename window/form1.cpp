@@ -569,8 +569,10 @@ void Form1::LineCountDone()
 
 void Form1::ExportCommand()
 {
-    if (exporting_)
+    if (exporting_) {
+        ShowMessage(ExportBusyMessage(exportTarget_.Path));
         return;
+    }
     if (!anythingLoaded_) {
         ShowMessage({tr("Nothing to export: paste beacon lines or open a log first."), {}});
         return;

@@ -100,6 +100,11 @@ StripMessage ExportRunningMessage(const QString& target)
     return {QObject::tr("Exporting to %1…").arg(target), {target}};
 }
 
+StripMessage ExportBusyMessage(const QString& target)
+{
+    return {QObject::tr("Still exporting to %1: export again once it is done.").arg(target), {target}};
+}
+
 StripMessage ExportMessage(const QString& target, const QString& logPath, const exporter::FileExportResult& result)
 {
     using exporter::FileExportOutcome;

@@ -27,5 +27,7 @@ StripMessage LogMessage(const QString& logPath, const LogLoadResult& result);
 // After File / Export: where it went, or why nothing was written.
 StripMessage ExportMessage(const QString& target, const QString& logPath, const exporter::FileExportResult& result);
 StripMessage ExportRunningMessage(const QString& target);
+// File / Export again while one is still writing: one export at a time.
+StripMessage ExportBusyMessage(const QString& target);
 
 } // namespace vornak::window

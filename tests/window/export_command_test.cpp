@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using vornak::exporter::Format;
 using vornak::window::ExportTarget;
 using vornak::window::Form1;
@@ -116,6 +118,43 @@ private slots:
         probe.Paste(sample::kFrame3);
         probe.Named<QAction>(QStringLiteral("MenuFileExport"))->trigger();
         QTRY_VERIFY(!form.IsWorking());
+        QCOMPARE(ReadFile(target).count('\n'), 1 + 1);
+    }
+
+    void exportingAgainWhileOneRunsSaysSoAndAsksForNoFile()
+    {
+        QTemporaryDir folder;
+        const QString log = folder.filePath(QStringLiteral("pass.txt"));
+        WriteFile(log, sample::kFrame1.toUtf8());
+        const QString target = folder.filePath(QStringLiteral("out.csv"));
+        Form1 form;
+        Form1Probe probe(form);
+        form.SetLogPathChooser([&](QWidget*, const QString&) { return log; });
+        form.OpenLogCommand();
+        QTRY_VERIFY(!form.IsWorking());
+        // The log becomes a pipe: the export reads it until the test ends the
+        // pipe, so it is surely still running when asked again.
+        QVERIFY(QFile::remove(log));
+        QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        int asked = 0;
+        form.SetExportTargetChooser([&](QWidget*, const QString&) {
+            ++asked;
+            return ExportTarget{target, Format::Csv};
+        });
+        auto* exportAction = probe.Named<QAction>(QStringLiteral("MenuFileExport"));
+        exportAction->trigger();
+        QVERIFY(form.IsWorking());
+        exportAction->trigger();
+        QCOMPARE(asked, 1);
+        QCOMPARE(probe.LoadMessage()->toolTip(),
+                 QStringLiteral("Still exporting to %1: export again once it is done.").arg(target));
+
+        QFile pipe(log);
+        QVERIFY(pipe.open(QIODevice::WriteOnly)); // waits for the export to open it
+        pipe.write((sample::kFrame2 + QStringLiteral("\r\n")).toUtf8());
+        pipe.close();
+        QTRY_VERIFY(!form.IsWorking());
+        QCOMPARE(probe.LoadMessage()->toolTip(), QStringLiteral("Exported to %1.").arg(target));
         QCOMPARE(ReadFile(target).count('\n'), 1 + 1);
     }
 
