@@ -84,8 +84,11 @@ void RecordingDecode::Run(const QString& path, listening::ListenHints hints)
             }
             const recording::RecordingStatus read = reader.ReadBlock(block);
             if (read) {
-                fail(tr("Cannot read the recording %1: %2.").arg(path, QString::fromStdString(read.Reason)));
-                return;
+                // What was heard before the break is the user's: it is kept,
+                // with the transmission under way decoded as far as it came.
+                result.BrokeOff = QString::fromStdString(read.Reason);
+                result.BrokeOffSeconds = static_cast<double>(reader.FramesRead()) / reader.SampleRate();
+                break;
             }
             if (block.empty())
                 break;

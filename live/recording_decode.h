@@ -17,6 +17,10 @@ namespace vornak::live {
 struct RecordingLines {
     QStringList Lines;
     int Doubtful = 0;
+    // Set where the file broke off part way: why, and how far it was read.
+    // The lines are those heard up to there.
+    QString BrokeOff;
+    double BrokeOffSeconds = 0;
 };
 
 // File / Open Recording: decodes a recording with the same audio road as

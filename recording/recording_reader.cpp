@@ -1,5 +1,7 @@
 #include "recording_reader.h"
 
+#include "sound_file_reason.h"
+
 #include <sndfile.h>
 
 #include <sys/stat.h>
@@ -48,7 +50,9 @@ private:
 };
 
 // Opens a path for reading, refusing folders with the system's own reason:
-// open() alone would accept a folder and leave libsndfile to give a puzzling one.
+// open() alone would accept a folder and leave libsndfile to give a puzzling
+// one. An empty file is named so too, where libsndfile would call its format
+// unknown.
 RecordingStatus OpenPath(const std::filesystem::path& path, std::unique_ptr<OwnedDescriptor>& owned)
 {
     int descriptor = -1;
@@ -63,6 +67,8 @@ RecordingStatus OpenPath(const std::filesystem::path& path, std::unique_ptr<Owne
         return SystemFailure(errno);
     if (S_ISDIR(info.st_mode))
         return SystemFailure(EISDIR);
+    if (S_ISREG(info.st_mode) && info.st_size == 0)
+        return {RecordingOutcome::Empty, "The file is empty"};
     return {};
 }
 
@@ -118,7 +124,7 @@ public:
         }
         if (sf_error(file_) != SF_ERR_NO_ERROR) {
             block.clear();
-            return {RecordingOutcome::ReadFailed, sf_strerror(file_)};
+            return {RecordingOutcome::ReadFailed, SoundFileReason(sf_strerror(file_))};
         }
         return {};
     }
@@ -191,7 +197,7 @@ RecordingStatus RecordingReader::OpenFile(const std::filesystem::path& path)
     SF_INFO info{};
     SNDFILE* file = sf_open_fd(owned->Get(), SFM_READ, &info, SF_FALSE);
     if (file == nullptr)
-        return {RecordingOutcome::NotAudio, sf_strerror(nullptr)};
+        return {RecordingOutcome::NotAudio, SoundFileReason(sf_strerror(nullptr))};
     source_ = std::make_unique<SoundFileSource>(std::move(owned), file, info.channels);
     sampleRate_ = info.samplerate;
     framesRead_ = 0;
@@ -205,7 +211,7 @@ RecordingStatus RecordingReader::OpenStream(int descriptor)
     SF_INFO info{};
     SNDFILE* file = sf_open_fd(descriptor, SFM_READ, &info, SF_FALSE);
     if (file == nullptr)
-        return {RecordingOutcome::NotAudio, sf_strerror(nullptr)};
+        return {RecordingOutcome::NotAudio, SoundFileReason(sf_strerror(nullptr))};
     source_ = std::make_unique<SoundFileSource>(nullptr, file, info.channels);
     sampleRate_ = info.samplerate;
     framesRead_ = 0;

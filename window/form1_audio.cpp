@@ -114,21 +114,11 @@ void Form1::RecordingDecoded(const QString& path, const live::RecordingLines& he
 {
     EndRecordingProgress();
     AppendInputLines(heard.Lines);
-    const QString name = QFileInfo(path).fileName();
-    QString message;
-    if (heard.Lines.isEmpty())
-        message = tr("Nothing heard in %1.").arg(name);
-    else if (heard.Lines.size() == 1)
-        message = tr("1 transmission heard in %1").arg(name);
-    else
-        message = tr("%1 transmissions heard in %2").arg(heard.Lines.size()).arg(name);
-    if (heard.Doubtful > 0)
-        message += tr(", %1 of them doubtful (marked ?)").arg(heard.Doubtful);
-    if (!heard.Lines.isEmpty())
-        message += QLatin1Char('.');
+    const StripMessage decoded = RecordingMessage(QFileInfo(path).fileName(), heard.Lines.size(), heard.Doubtful,
+                                                  heard.BrokeOff, heard.BrokeOffSeconds);
     // The paste's own message (lines beyond those shown) comes first when there is one.
     StripMessage strip = message_;
-    strip.Text = strip.IsEmpty() ? message : strip.Text + QStringLiteral("  ") + message;
+    strip.Text = strip.IsEmpty() ? decoded.Text : strip.Text + QStringLiteral("  ") + decoded.Text;
     ShowMessage(strip);
 }
 

@@ -1,6 +1,7 @@
 #include "strip_messages.h"
 
 #include "decoding/frame_store.h"
+#include "live/clock_text.h"
 
 #include <QObject>
 
@@ -98,6 +99,34 @@ StripMessage LogMessage(const QString& logPath, const LogLoadResult& result)
 StripMessage ExportRunningMessage(const QString& target)
 {
     return {QObject::tr("Exporting to %1…").arg(target), {target}};
+}
+
+StripMessage RecordingMessage(const QString& name, qsizetype heard, int doubtful, const QString& brokeOff,
+                              double brokeOffSeconds)
+{
+    QString text;
+    if (!brokeOff.isEmpty()) {
+        const std::string at = live::ElapsedClockText(brokeOffSeconds);
+        text = QObject::tr("%1 breaks off at %2: %3.").arg(name, QString::fromStdString(at), brokeOff);
+        if (heard == 0)
+            text += QObject::tr(" Nothing heard before the break.");
+        else if (heard == 1)
+            text += QObject::tr(" 1 transmission heard before it");
+        else
+            text += QObject::tr(" %1 transmissions heard before it").arg(heard);
+    } else if (heard == 0) {
+        text = QObject::tr("Nothing heard in %1.").arg(name);
+    } else if (heard == 1) {
+        text = QObject::tr("1 transmission heard in %1").arg(name);
+    } else {
+        text = QObject::tr("%1 transmissions heard in %2").arg(heard).arg(name);
+    }
+    if (heard > 0) {
+        if (doubtful > 0)
+            text += QObject::tr(", %1 of them doubtful (marked ?)").arg(doubtful);
+        text += QLatin1Char('.');
+    }
+    return {text, {}};
 }
 
 StripMessage ExportBusyMessage(const QString& target)

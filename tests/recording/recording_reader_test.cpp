@@ -157,7 +157,7 @@ TEST_F(RecordingFile, TruncatedWavGivesTheSamplesPresent)
 }
 
 // A file damaged part way through: what comes before the damage is read,
-// then the failure is named with libsndfile's reason.
+// then the failure is named in the program's words.
 TEST_F(RecordingFile, DamagedFlacFailsPartWayWithTheReason)
 {
     const auto path = folder_ / "damaged.flac";
@@ -179,7 +179,7 @@ TEST_F(RecordingFile, DamagedFlacFailsPartWayWithTheReason)
     while (!(status = reader.ReadBlock(block)) && !block.empty())
         before += block.size();
     EXPECT_EQ(status.Outcome, RecordingOutcome::ReadFailed);
-    EXPECT_NE(status.Reason.find("sync"), std::string::npos) << status.Reason;
+    EXPECT_EQ(status.Reason, "The FLAC data are damaged or cut off here");
     EXPECT_GT(before, 50000U);
     EXPECT_LT(before, 200000U);
 }
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Folder", RecordingOutcome::IsFolder, "Is a directory"},
                       FailureCase{"NameTooLong", RecordingOutcome::CannotOpen, "File name too long"},
                       FailureCase{"Text", RecordingOutcome::NotAudio, ""},
-                      FailureCase{"EmptyFile", RecordingOutcome::NotAudio, ""},
+                      FailureCase{"EmptyFile", RecordingOutcome::Empty, "The file is empty"},
                       FailureCase{"BrokenHeader", RecordingOutcome::NotAudio, ""}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.Name); });
 
