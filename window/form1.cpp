@@ -478,8 +478,12 @@ void Form1::RefreshAfterLoad()
 
 void Form1::InputBoxChanged()
 {
+    // Only heard lines turn the page: any other change of the box is read as
+    // a paste is, from its first line.
+    if (!appendingHeard_)
+        recordsFrom_ = 0;
     // One conversion per keystroke, of no more lines than the store keeps.
-    const InputBoxText box = ReadInputBox(*inputBox_->document(), kFrameCapacity);
+    const InputBoxText box = ReadInputBox(*inputBox_->document(), kFrameCapacity, recordsFrom_);
     PasteSummary summary = ParsePastedText(store_, std::string_view(box.Utf8.constData(), box.Utf8.size()));
     summary.TotalLines += box.LinesBeyond;
     // The box is what was loaded now, not the log opened before it.
@@ -487,7 +491,10 @@ void Form1::InputBoxChanged()
     exportLogPath_.clear();
     anythingLoaded_ = true;
     RefreshAfterLoad();
-    ShowMessage(PasteMessage(summary));
+    if (recordsFrom_ > 0)
+        ShowMessage(HeardPageMessage(recordsFrom_ + 1, recordsFrom_ + static_cast<int>(store_.FrameCount())));
+    else
+        ShowMessage(PasteMessage(summary));
 }
 
 QString Form1::ChooseLogPath()

@@ -98,6 +98,13 @@ public:
     void OpenRecording(const QString& path);
     ListenWindow* ShowListen();
     void AppendInputLines(const QStringList& lines);
+    // A line heard live. Past the store's room the records move on to the
+    // page of box lines the newest belongs to, and where the record on show
+    // was the newest one, the newest heard is shown.
+    void AppendHeardLine(const QString& line);
+    // The first box paragraph the records show: 0, or where heard lines
+    // turned the page.
+    int RecordsFromParagraph() const { return recordsFrom_; }
 
     int SelectedChannel() const { return selectedChannel_; }
     const FrameStore& Store() const { return store_; }
@@ -145,6 +152,8 @@ private:
     void ExportDone();
 
     FrameStore store_;
+    int recordsFrom_ = 0;
+    bool appendingHeard_ = false;
     int selectedChannel_ = 0;
     BusyPointer busy_;
     LogPathChooser chooser_;

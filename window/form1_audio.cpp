@@ -126,7 +126,7 @@ ListenWindow* Form1::ShowListen()
 {
     if (!listen_) {
         listen_ = new ListenWindow(this);
-        connect(listen_, &ListenWindow::LineHeard, this, [this](const QString& line) { AppendInputLines({line}); });
+        connect(listen_, &ListenWindow::LineHeard, this, &Form1::AppendHeardLine);
         connect(listen_, &ListenWindow::Message, this, [this](const QString& message) { ShowMessage({message, {}}); });
         listen_->move(geometry().topRight() - QPoint(listen_->sizeHint().width() / 2, -40));
     }
@@ -134,6 +134,25 @@ ListenWindow* Form1::ShowListen()
     listen_->raise();
     listen_->activateWindow();
     return listen_;
+}
+
+void Form1::AppendHeardLine(const QString& line)
+{
+    // The box keeps every line; only which of them the records show moves.
+    // Listening for hours fills the store's hundred lines: the records then
+    // follow the page of a hundred box lines the newest heard line is on.
+    const bool followingNewest = recordScroll_->value() >= store_.FrameCount();
+    const QTextDocument* document = inputBox_->document();
+    const bool lastLineEmpty = document->lastBlock().text().isEmpty();
+    const int lineAt = document->blockCount() - (lastLineEmpty ? 1 : 0);
+    const int page = lineAt - lineAt % kFrameCapacity;
+    const bool turned = page > recordsFrom_;
+    recordsFrom_ = std::max(recordsFrom_, page);
+    appendingHeard_ = true;
+    AppendInputLines({line});
+    appendingHeard_ = false;
+    if (followingNewest || turned)
+        recordScroll_->setValue(std::max<int>(1, store_.FrameCount()));
 }
 
 void Form1::AppendInputLines(const QStringList& lines)

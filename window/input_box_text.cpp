@@ -6,11 +6,11 @@
 
 namespace vornak::window {
 
-InputBoxText ReadInputBox(const QTextDocument& document, int headLines)
+InputBoxText ReadInputBox(const QTextDocument& document, int headLines, int firstParagraph)
 {
     InputBoxText result;
     const int paragraphs = document.blockCount();
-    if (paragraphs <= headLines) {
+    if (firstParagraph <= 0 && paragraphs <= headLines) {
         result.Utf8 = document.toPlainText().toUtf8();
         return result;
     }
@@ -19,7 +19,7 @@ InputBoxText ReadInputBox(const QTextDocument& document, int headLines)
     // give them as LF, a soft line break as LF too and a no-break space as a
     // blank. The head is built the same way.
     QString head;
-    QTextBlock block = document.begin();
+    QTextBlock block = firstParagraph > 0 ? document.findBlockByNumber(firstParagraph) : document.begin();
     for (int i = 0; i < headLines && block.isValid(); ++i, block = block.next()) {
         if (i > 0)
             head += QLatin1Char('\n');

@@ -101,6 +101,15 @@ StripMessage ExportRunningMessage(const QString& target)
     return {QObject::tr("Exporting to %1…").arg(target), {target}};
 }
 
+StripMessage HeardPageMessage(int firstLine, int lastLine)
+{
+    return {QObject::tr("The records show lines %1 to %2 of the input box, the newest heard; "
+                        "every line heard is in the day log.")
+                .arg(firstLine)
+                .arg(lastLine),
+            {}};
+}
+
 StripMessage RecordingMessage(const QString& name, qsizetype heard, int doubtful, const QString& brokeOff,
                               double brokeOffSeconds)
 {

@@ -27,6 +27,8 @@ StripMessage LogMessage(const QString& logPath, const LogLoadResult& result);
 // After File / Export: where it went, or why nothing was written.
 StripMessage ExportMessage(const QString& target, const QString& logPath, const exporter::FileExportResult& result);
 StripMessage ExportRunningMessage(const QString& target);
+// Heard lines went past the store's room: which box lines the records show.
+StripMessage HeardPageMessage(int firstLine, int lastLine);
 // After File / Open Recording: how many transmissions were heard, how many of
 // them doubtful, and where the file broke off if it did (`brokeOff` the reason).
 StripMessage RecordingMessage(const QString& name, qsizetype heard, int doubtful, const QString& brokeOff,
