@@ -2,6 +2,7 @@
 // prints frames copied, wrong frames printed, character error rate and speed:
 // the engine's own quick measure while tuning (the full sweep is bench/listen).
 #include "beacon_audio_renderer.h"
+#include "render_options.h"
 #include "sample_beacon_lines.h"
 
 #include "frame_score.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,7 +20,6 @@
 
 namespace {
 
-using vornak::beacon_audio::Fading;
 using vornak::listen_bench::EditDistance;
 using vornak::listen_bench::Normalised;
 
@@ -100,7 +99,8 @@ Tally Measure(const vornak::beacon_audio::RenderSettings& s, std::size_t frames,
         const auto& t = heard[match];
         const std::string got = Normalised(t.Text);
         tally.Errors += EditDistance(got, truth);
-        const bool exact = t.Certain && t.Text == line.Text;
+        // Word gaps carry nothing: a frame is copied when its characters are.
+        const bool exact = t.Certain && got == truth;
         tally.Copied += exact;
         if (t.Certain && !exact)
             ++tally.Wrong;
@@ -125,27 +125,15 @@ int main(int argc, char** argv)
     vornak::beacon_audio::RenderSettings s;
     std::size_t frames = 16;
     std::uint64_t linesSeed = 1;
-    std::optional<double> snr;
-    std::optional<double> interferer;
     bool hintPitch = false;
     bool hintWpm = false;
     bool verbose = false;
     std::size_t block = 4096;
-    Fading fade = Fading::None;
-    const std::map<std::string, Fading> fadeNames{{"none", Fading::None}, {"slow", Fading::Slow}, {"rayleigh", Fading::Rayleigh}};
+    vornak::beacon_audio::RenderOptions channel;
     app.add_option("--frames", frames);
     CLI::Option* linesSeedOption = app.add_option("--lines-seed", linesSeed);
     CLI::Option* seedOption = app.add_option("--seed", s.Seed);
-    app.add_option("--rate", s.SampleRate);
-    app.add_option("--wpm", s.Wpm);
-    app.add_option("--pitch", s.PitchHz);
-    app.add_option("--snr", snr);
-    app.add_option("--drift", s.DriftHz);
-    app.add_option("--drift-seconds", s.DriftSeconds);
-    app.add_option("--fade", fade)->transform(CLI::CheckedTransformer(fadeNames, CLI::ignore_case));
-    app.add_option("--jitter", s.JitterFraction);
-    app.add_option("--interferer", interferer);
-    app.add_option("--interferer-level", s.InterfererLevelDb);
+    channel.Add(app, s);
     app.add_option("--block", block, "Samples per Feed");
     app.add_flag("--hint-pitch", hintPitch);
     app.add_flag("--hint-wpm", hintWpm);
@@ -161,9 +149,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--seeds: FIRST must not come after LAST\n");
         return 2;
     }
-    s.SnrDb = snr;
-    s.Fade = fade;
-    s.InterfererOffsetHz = interferer;
+    channel.Apply();
 
     if (noiseSeconds > 0) {
         frames = 0;

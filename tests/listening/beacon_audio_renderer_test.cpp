@@ -1,4 +1,5 @@
 #include "beacon_audio_renderer.h"
+#include "portable_random.h"
 #include "sample_beacon_lines.h"
 
 #include "decoding/beacon_line.h"
@@ -9,12 +10,14 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 using vornak::beacon_audio::Fading;
+using vornak::beacon_audio::Grouping;
 using vornak::beacon_audio::RenderBeacon;
 using vornak::beacon_audio::RenderSettings;
 
@@ -176,19 +179,23 @@ TEST(Renderer, driftOverAShorterSpanEndsThereAndStays)
     EXPECT_NEAR(ToneHz(r.Samples, s.SampleRate, 7.25, 7.9), 600, 2);
 }
 
-TEST(Renderer, slowFadingReaches15dBDownHalfAPeriodIn)
+// The slow fade falls 15 dB from its peak to its trough, and its SNR, as
+// with any fade, is the mean key-down power's: over a whole period the
+// carrier keeps its unfaded power.
+TEST(Renderer, slowFadingReaches15dBDownAndKeepsTheMeanPower)
 {
     RenderSettings s;
-    s.Wpm = 5;
-    s.GapSeconds = 4.7; // the dash spans the fade's trough at 5 s
+    s.Wpm = 1;              // one dash of 3.6 s
+    s.GapSeconds = 4.7;     // from 4.7 s on, past the trough at 5 s
+    s.FadePeriodSeconds = 2; // ... and over whole periods from 5 s to 7 s
     const auto plain = RenderBeacon(Lines({"T"}), s);
     s.Fade = Fading::Slow;
     const auto faded = RenderBeacon(Lines({"T"}), s);
-    const double ratio = MeanSquare(faded.Samples, s.SampleRate, 4.95, 5.05) / MeanSquare(plain.Samples, s.SampleRate, 4.95, 5.05);
-    EXPECT_NEAR(10 * std::log10(ratio), -15, 0.1);
-    // And is back at full strength at the start.
-    const double start = MeanSquare(faded.Samples, s.SampleRate, 4.75, 4.8) / MeanSquare(plain.Samples, s.SampleRate, 4.75, 4.8);
-    EXPECT_GT(10 * std::log10(start), -15 * (1 - std::cos(2 * std::numbers::pi * 0.48)) / 2 - 0.1);
+    const double trough = MeanSquare(faded.Samples, s.SampleRate, 4.99, 5.01);
+    const double peak = MeanSquare(faded.Samples, s.SampleRate, 5.99, 6.01);
+    EXPECT_NEAR(10 * std::log10(trough / peak), -15, 0.1);
+    const double mean = MeanSquare(faded.Samples, s.SampleRate, 5, 7) / MeanSquare(plain.Samples, s.SampleRate, 5, 7);
+    EXPECT_NEAR(10 * std::log10(mean), 0, 0.05);
 }
 
 TEST(Renderer, rayleighFadingKeepsMeanPowerButVariesIt)
@@ -205,11 +212,12 @@ TEST(Renderer, rayleighFadingKeepsMeanPowerButVariesIt)
     // The faded rendering leaves room for gains up to 3 on a carrier of 0.5
     // full scale, so it is scaled by 1 / 1.5 (-3.52 dB).
     EXPECT_NEAR(10 * std::log10(ratio), -3.52, 1.5);
-    // Some dash is at least 10 dB below another.
+    // Some dash is at least 10 dB below another, in the middle tenth of a
+    // second of each (a third of the fade's coherence time).
     double low = 1e9;
     double high = 0;
     for (double t = 0.01; t + 0.72 < end; t += 1.44) {
-        const double p = MeanSquare(faded.Samples, s.SampleRate, t + 0.1, t + 0.6);
+        const double p = MeanSquare(faded.Samples, s.SampleRate, t + 0.31, t + 0.41);
         low = std::min(low, p);
         high = std::max(high, p);
     }
@@ -284,6 +292,149 @@ TEST(Renderer, sameSeedSameRecordingOtherSeedOtherNoise)
     s.Seed = 2;
     const auto c = RenderBeacon(Lines({"QZ9K/B T5"}), s);
     EXPECT_NE(a.Samples, c.Samples);
+}
+
+// Where word gaps fall: as the line is written, nowhere, or at random;
+// the characters keyed are the same every way.
+TEST(Renderer, groupingMovesOnlyTheWordGaps)
+{
+    const std::string line = "QZ9K/B T5A3B2C1 TW TT TT TTTT AE A5 0F F0 ZN ZN 5H 5H TT W W TT TT TT TT";
+    std::vector<std::string> keyed;
+    for (const Grouping grouping : {Grouping::AsWritten, Grouping::OneWord, Grouping::Random}) {
+        RenderSettings s;
+        s.Words = grouping;
+        const auto r = RenderBeacon(std::vector<std::string>{line}, s);
+        ASSERT_EQ(r.Lines.size(), 1u);
+        EXPECT_EQ(r.Lines[0].Text, line);
+        keyed.push_back(r.Lines[0].Keyed);
+        std::string characters = r.Lines[0].Keyed;
+        std::erase(characters, ' ');
+        std::string written = line;
+        std::erase(written, ' ');
+        EXPECT_EQ(characters, written);
+    }
+    EXPECT_EQ(keyed[0], line);
+    EXPECT_EQ(keyed[1].find(' '), std::string::npos);
+    const auto blanks = std::count(keyed[2].begin(), keyed[2].end(), ' ');
+    EXPECT_GT(blanks, 3);
+    EXPECT_NE(keyed[2], line);
+    // Without word gaps the line keys shorter.
+    RenderSettings s;
+    const auto written = RenderBeacon(std::vector<std::string>{line}, s);
+    s.Words = Grouping::OneWord;
+    const auto oneWord = RenderBeacon(std::vector<std::string>{line}, s);
+    EXPECT_LT(oneWord.Lines[0].EndSeconds - oneWord.Lines[0].StartSeconds,
+              written.Lines[0].EndSeconds - written.Lines[0].StartSeconds - 1);
+}
+
+// Digital silence: exact zeros ahead of everything, and with a squelch in
+// every gap, while the transmissions keep their noise.
+TEST(Renderer, leadInAndSquelchAreDigitalSilence)
+{
+    RenderSettings s;
+    s.SnrDb = 0;
+    s.LeadSilenceSeconds = 5;
+    s.SquelchGaps = true;
+    const auto r = RenderBeacon(Lines({"E", "T"}), s);
+    ASSERT_EQ(r.Lines.size(), 2u);
+    EXPECT_NEAR(r.Lines[0].StartSeconds, 5 + s.GapSeconds, 1e-9);
+    const auto allZero = [&](double from, double to) {
+        return std::all_of(r.Samples.begin() + static_cast<std::ptrdiff_t>(from * s.SampleRate),
+                           r.Samples.begin() + static_cast<std::ptrdiff_t>(to * s.SampleRate), [](float x) { return x == 0.0f; });
+    };
+    EXPECT_TRUE(allZero(0, 5));
+    EXPECT_TRUE(allZero(r.Lines[0].EndSeconds + 0.5, r.Lines[1].StartSeconds - 0.5));
+    EXPECT_FALSE(allZero(r.Lines[1].StartSeconds - 0.2, r.Lines[1].StartSeconds));
+    EXPECT_GT(MeanSquare(r.Samples, s.SampleRate, r.Lines[1].StartSeconds, r.Lines[1].EndSeconds), 0);
+}
+
+// An SSB receiver's passband takes the tone at 800 Hz through and stops
+// 100 Hz; its AGC brings a loud and a quiet carrier to about one level.
+TEST(Renderer, receiverPassbandAndAgc)
+{
+    RenderSettings s;
+    s.Wpm = 2; // a dash of 1.8 s
+    s.GapSeconds = 1;
+    s.Receiver.Passband = true;
+    for (const double pitch : {800.0, 100.0}) {
+        s.PitchHz = pitch;
+        const auto r = RenderBeacon(Lines({"T"}), s);
+        const double power = MeanSquare(r.Samples, s.SampleRate, 2, 2.5);
+        if (pitch == 800)
+            EXPECT_NEAR(10 * std::log10(power / 0.125), 0.0, 0.5);
+        else
+            EXPECT_LT(10 * std::log10(power / 0.125), -30.0);
+    }
+    s.PitchHz = 800;
+    s.Receiver.Agc = true;
+    const auto loud = RenderBeacon(Lines({"T"}), s);
+    s.Receiver.Passband = false;
+    const auto quiet = RenderBeacon(Lines({"T"}), s); // no filter: another chain, the same AGC target
+    const double ratio = MeanSquare(loud.Samples, s.SampleRate, 2, 2.5) / MeanSquare(quiet.Samples, s.SampleRate, 2, 2.5);
+    EXPECT_NEAR(10 * std::log10(ratio), 0, 1);
+}
+
+// Static crashes stand far over the noise for a few milliseconds.
+TEST(Renderer, staticCrashesAreShortLoudBursts)
+{
+    RenderSettings s;
+    s.SnrDb = 10;
+    s.GapSeconds = 10;
+    const auto calm = RenderBeacon(Lines({"E"}), s);
+    s.StaticPerSecond = 2;
+    const auto stormy = RenderBeacon(Lines({"E"}), s);
+    // In 20 ms windows over the 10 s before the E: the loudest far over the
+    // noise, most as quiet as without the crashes.
+    std::vector<double> ratios;
+    for (double t = 0; t + 0.02 < 10; t += 0.02)
+        ratios.push_back(MeanSquare(stormy.Samples, s.SampleRate, t, t + 0.02) / MeanSquare(calm.Samples, s.SampleRate, t, t + 0.02));
+    std::sort(ratios.begin(), ratios.end());
+    EXPECT_GT(10 * std::log10(ratios.back()), 15);
+    EXPECT_NEAR(ratios[ratios.size() / 2], 1.0, 0.01);
+}
+
+// A Doppler correction in steps leaves the tone within half a step of the
+// beacon's own pitch however far the drift goes.
+TEST(Renderer, dopplerStepsKeepTheToneWithinHalfAStep)
+{
+    RenderSettings s;
+    s.Wpm = 1;
+    s.GapSeconds = 0.5;
+    s.DriftHz = 400;
+    s.DopplerStepHz = 100;
+    const auto r = RenderBeacon(Lines({"T"}), s);
+    for (double t = 0.6; t < 4.0; t += 0.25) {
+        double best = 0;
+        double bestHz = 0;
+        for (double hz = 600; hz <= 1000; hz += 5) {
+            const double p = PowerAt(r.Samples, s.SampleRate, hz, t, t + 0.2);
+            if (p > best) {
+                best = p;
+                bestHz = hz;
+            }
+        }
+        EXPECT_NEAR(bestHz, 800, 55) << t;
+    }
+}
+
+// Seeds give the same recording with any standard library: the generators'
+// raw output is fixed by the standard, their transforms are the program's.
+TEST(PortableRandom, drawsAreFixedByTheSeed)
+{
+    vornak::beacon_audio::PortableRandom random(1);
+    // std::mt19937_64 seeded with 1: its first output is fixed by the standard.
+    EXPECT_EQ(std::mt19937_64(1)(), 2469588189546311528ULL);
+    EXPECT_DOUBLE_EQ(random.Uniform(), static_cast<double>(2469588189546311528ULL >> 11) * 0x1.0p-53);
+    double sum = 0;
+    double squares = 0;
+    constexpr int kDraws = 100000;
+    for (int i = 0; i < kDraws; ++i) {
+        const double x = random.Normal();
+        sum += x;
+        squares += x * x;
+    }
+    EXPECT_NEAR(sum / kDraws, 0, 0.02);
+    EXPECT_NEAR(squares / kDraws, 1, 0.02);
 }
 
 TEST(SampleBeaconLines, areFramesWithTheCallSignAndTheBeaconsAlphabet)

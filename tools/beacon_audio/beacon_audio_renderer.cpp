@@ -1,12 +1,13 @@
 #include "beacon_audio_renderer.h"
 
 #include "keying_timeline.h"
+#include "portable_random.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
-#include <random>
 
 namespace vornak::beacon_audio {
 namespace {
@@ -16,6 +17,8 @@ constexpr double kNoiseBandwidthHz = 2500;
 // The beacon's carrier amplitude before fading and noise: the mix is scaled
 // down from here only as far as needed to stay inside full scale.
 constexpr double kCarrierAmplitude = 0.5;
+// A squelch opens a little ahead of a transmission and closes a little after it.
+constexpr double kSquelchHangSeconds = 0.3;
 
 // Doppler-like S-curve: +1 at the start, -1 at `span` seconds, steepest in the
 // middle as a pass's Doppler shift is; flat outside.
@@ -57,12 +60,11 @@ void KeyEnvelope(const std::vector<KeyMark>& marks, double rate, double edge,
 // mean power whose spectrum spreads over +-dopplerHz.
 class RayleighGain {
 public:
-    RayleighGain(double dopplerHz, std::mt19937_64& rng)
+    RayleighGain(double dopplerHz, PortableRandom& random)
     {
-        std::uniform_real_distribution<double> angle(0, kTwoPi);
         for (Path& path : paths_) {
-            path.Hz = dopplerHz * std::cos(angle(rng));
-            path.Phase = angle(rng);
+            path.Hz = dopplerHz * std::cos(random.Uniform(0, kTwoPi));
+            path.Phase = random.Uniform(0, kTwoPi);
         }
     }
     std::complex<double> At(double t) const
@@ -81,24 +83,68 @@ private:
     std::array<Path, 24> paths_{};
 };
 
+// The slow fade's gain in dB at `time`: 0 down to -depth and back.
+double SlowFadeDb(double time, const RenderSettings& s)
+{
+    return -s.FadeDepthDb * 0.5 * (1 - std::cos(kTwoPi * time / s.FadePeriodSeconds));
+}
+
+// The slow fade's mean power over a period, so that its SNR is the mean
+// key-down power's as with any other fade, not its unfaded peak's.
+double SlowFadeMeanPower(const RenderSettings& s)
+{
+    constexpr int kPoints = 4096;
+    double sum = 0;
+    for (int k = 0; k < kPoints; ++k)
+        sum += std::pow(10.0, SlowFadeDb(s.FadePeriodSeconds * k / kPoints, s) / 10);
+    return sum / kPoints;
+}
+
 std::string InterfererText()
 {
     return "CQ CQ DE XX1XX XX1XX K  ";
+}
+
+// Static crashes: bursts of broadband noise, each falling away within a few
+// milliseconds, at random times; `peak` is their typical amplitude.
+std::vector<float> StaticCrashes(std::size_t count, double rate, double perSecond, double peak, PortableRandom& random)
+{
+    std::vector<float> crashes(count, 0.0f);
+    const double duration = static_cast<double>(count) / rate;
+    for (double t = random.Exponential(1 / perSecond); t < duration; t += random.Exponential(1 / perSecond)) {
+        const double decay = random.Uniform(0.002, 0.02);
+        const double amplitude = peak * random.Uniform(0.3, 1.5);
+        const auto first = static_cast<std::size_t>(t * rate);
+        const auto last = std::min(count, first + static_cast<std::size_t>(5 * decay * rate));
+        for (std::size_t n = first; n < last; ++n) {
+            const double since = static_cast<double>(n - first) / rate;
+            crashes[n] += static_cast<float>(amplitude * std::exp(-since / decay) * random.Normal());
+        }
+    }
+    return crashes;
 }
 
 } // namespace
 
 Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings& s)
 {
-    std::mt19937_64 rng(s.Seed);
+    // A stream each, so that adding one trouble leaves the others' draws alone.
+    PortableRandom keying(s.Seed, 1);
+    PortableRandom grouping(s.Seed, 2);
+    PortableRandom noise(s.Seed, 3);
+    PortableRandom fading(s.Seed, 4);
+    PortableRandom crashing(s.Seed, 5);
+    PortableRandom interfering(s.Seed, 6);
     Rendering out;
 
     std::vector<KeyMark> marks;
-    double t = s.GapSeconds;
+    const double lead = std::max(0.0, s.LeadSilenceSeconds);
+    double t = lead + s.GapSeconds;
     for (const std::string& line : lines) {
         const std::size_t before = marks.size();
-        const double end = AppendKeying(line, t, s.Wpm, s.JitterFraction, rng, marks);
-        RenderedLine rendered{line, t, end};
+        const std::string keyed = KeyedWords(line, s.Words, grouping);
+        const double end = AppendKeying(keyed, t, s.Wpm, s.JitterFraction, keying, marks);
+        RenderedLine rendered{line, keyed, t, end};
         if (marks.size() > before) {
             rendered.StartSeconds = marks[before].Start;
             rendered.EndSeconds = marks.back().End;
@@ -119,7 +165,7 @@ Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings&
         std::vector<KeyMark> other;
         double u = 0.5;
         while (u < duration)
-            u = AppendKeying(InterfererText(), u, s.InterfererWpm, s.JitterFraction, rng, other) + 7 * 1.2 / s.InterfererWpm;
+            u = AppendKeying(InterfererText(), u, s.InterfererWpm, s.JitterFraction, interfering, other) + 7 * 1.2 / s.InterfererWpm;
         interferer.assign(count, 0.0f);
         KeyEnvelope(other, rate, edge, interferer);
     }
@@ -127,7 +173,8 @@ Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings&
     const double driftSpan = s.DriftSeconds > 0 ? s.DriftSeconds : duration;
     std::optional<RayleighGain> rayleigh;
     if (s.Fade == Fading::Rayleigh)
-        rayleigh.emplace(s.RayleighHz, rng);
+        rayleigh.emplace(s.RayleighHz, fading);
+    const double slowFadeScale = s.Fade == Fading::Slow ? 1 / std::sqrt(SlowFadeMeanPower(s)) : 1.0;
 
     // Noise over the whole band 0..rate/2 whose share in 2,500 Hz is the
     // carrier power over the SNR: variance = (A^2/2) / SNR * (rate/2) / 2500.
@@ -137,13 +184,30 @@ Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings&
         const double noiseIn2500 = carrierPower / std::pow(10.0, *s.SnrDb / 10);
         noiseSigma = std::sqrt(noiseIn2500 * (rate / 2) / kNoiseBandwidthHz);
     }
+    std::vector<float> crashes;
+    if (s.StaticPerSecond > 0) {
+        const double reference = noiseSigma > 0 ? noiseSigma : kCarrierAmplitude;
+        crashes = StaticCrashes(count, rate, s.StaticPerSecond, reference * std::pow(10.0, s.StaticLevelDb / 20), crashing);
+    }
     const double interfererAmplitude = s.InterfererOffsetHz ? kCarrierAmplitude * std::pow(10.0, s.InterfererLevelDb / 20) : 0;
-    // Headroom: carrier peaks (Rayleigh gain rarely exceeds 3), the interferer
-    // and four standard deviations of noise stay inside +-1.
-    const double peak = kCarrierAmplitude * (rayleigh ? 3.0 : 1.0) + interfererAmplitude + 4 * noiseSigma;
+    // Headroom: carrier peaks (Rayleigh gain rarely exceeds 3, a slow fade's
+    // peak stands over its mean), the interferer and four standard
+    // deviations of noise stay inside +-1. Crashes may clip, as they do.
+    const double peak = kCarrierAmplitude * (rayleigh ? 3.0 : slowFadeScale) + interfererAmplitude + 4 * noiseSigma;
     const double scale = peak > 1 ? 1 / peak : 1.0;
 
-    std::normal_distribution<double> gauss(0.0, 1.0);
+    // Where the receiver's hiss is heard: after the lead-in, and with a
+    // squelch only while it is open.
+    std::vector<bool> hiss(count, true);
+    const auto sampleAt = [&](double time) { return std::min(count, static_cast<std::size_t>(std::max(0.0, time * rate))); };
+    if (s.SquelchGaps) {
+        std::fill(hiss.begin(), hiss.end(), false);
+        for (const RenderedLine& line : out.Lines)
+            std::fill(hiss.begin() + static_cast<std::ptrdiff_t>(sampleAt(line.StartSeconds - kSquelchHangSeconds)),
+                      hiss.begin() + static_cast<std::ptrdiff_t>(sampleAt(line.EndSeconds + kSquelchHangSeconds)), true);
+    }
+    std::fill(hiss.begin(), hiss.begin() + static_cast<std::ptrdiff_t>(sampleAt(lead)), false);
+
     out.Samples.resize(count);
     if (s.KeepKeyDown)
         out.KeyDown.resize(count);
@@ -158,13 +222,15 @@ Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings&
     std::complex<double> gainTo{1, 0};
     for (std::size_t n = 0; n < count; ++n) {
         const double time = static_cast<double>(n) / rate;
-        const double hz = s.PitchHz + s.DriftHz * DriftShape(time, driftSpan);
+        double drift = s.DriftHz * DriftShape(time, driftSpan);
+        if (s.DopplerStepHz > 0)
+            drift -= s.DopplerStepHz * std::round(drift / s.DopplerStepHz);
+        const double hz = s.PitchHz + drift;
         phase = std::fmod(phase + kTwoPi * hz / rate, kTwoPi);
 
         std::complex<double> gain{1, 0};
         if (s.Fade == Fading::Slow) {
-            const double db = -s.FadeDepthDb * 0.5 * (1 - std::cos(kTwoPi * time / s.FadePeriodSeconds));
-            gain = std::pow(10.0, db / 20);
+            gain = slowFadeScale * std::pow(10.0, SlowFadeDb(time, s) / 20);
         } else if (rayleigh) {
             if (n % gainStep == 0) {
                 gainFrom = rayleigh->At(time);
@@ -181,10 +247,19 @@ Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings&
             interfererPhase = std::fmod(interfererPhase + kTwoPi * interfererHz / rate, kTwoPi);
             x += interferer[n] * interfererAmplitude * std::sin(interfererPhase);
         }
-        if (noiseSigma > 0)
-            x += noiseSigma * gauss(rng);
+        // The noise is drawn for every sample, heard or not, so that a
+        // squelch changes nothing else of the recording.
+        const double hissHere = noiseSigma > 0 ? noiseSigma * noise.Normal() : 0.0;
+        if (hiss[n]) {
+            x += hissHere;
+            if (!crashes.empty())
+                x += crashes[n];
+        } else {
+            x = 0;
+        }
         out.Samples[n] = static_cast<float>(x * scale);
     }
+    ApplyReceiver(out.Samples, rate, s.Receiver);
     return out;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "keyed_words.h"
+#include "receiver_chain.h"
+
 #include <complex>
 #include <cstdint>
 #include <optional>
@@ -21,23 +24,38 @@ struct RenderSettings {
     double SampleRate = 8000;
     double Wpm = 20;       // PARIS timing: one dot is 1.2 / Wpm seconds
     double PitchHz = 800;
-    // Key-down carrier power over noise power in a 2,500 Hz bandwidth; empty: no noise.
+    // Key-down carrier power over noise power in a 2,500 Hz bandwidth; empty:
+    // no noise. With fading, the carrier's mean power over the fade.
     std::optional<double> SnrDb;
     // Doppler-like drift: an S-curve from PitchHz + DriftHz down to PitchHz - DriftHz
     // over DriftSeconds (0: over the whole recording).
     double DriftHz = 0;
     double DriftSeconds = 0;
+    // A receiver's Doppler correction applied in steps of this many hertz
+    // (0: none): the tone follows the drift left over, a sawtooth.
+    double DopplerStepHz = 0;
     Fading Fade = Fading::None;
     double FadeDepthDb = 15;
     double FadePeriodSeconds = 10;
     double RayleighHz = 0.2;
     double JitterFraction = 0; // standard deviation of each element's length, in dots
     double EdgeMs = 5;         // raised-cosine rise and fall
+    Grouping Words = Grouping::AsWritten;
     // A second CW signal keying other text, InterfererOffsetHz from the beacon's tone.
     std::optional<double> InterfererOffsetHz;
     double InterfererLevelDb = 0; // relative to the beacon
     double InterfererWpm = 18;
-    double GapSeconds = 3; // silence between transmissions, and before the first and after the last
+    // Static crashes: this many a second on average, each a burst of a few
+    // milliseconds whose peak stands StaticLevelDb over the noise.
+    double StaticPerSecond = 0;
+    double StaticLevelDb = 25;
+    ReceiverSettings Receiver;
+    double GapSeconds = 3; // between transmissions, and before the first and after the last
+    // Digital silence (zeros) ahead of everything, as a recording started
+    // before the receiver; and with SquelchGaps, everywhere but during the
+    // transmissions, as a squelch that opens for each.
+    double LeadSilenceSeconds = 0;
+    bool SquelchGaps = false;
     std::uint64_t Seed = 1;
     // Also hand back the beacon's carrier as it arrives key-down (for a
     // decoder told everything, which measures what is possible at all).
@@ -46,7 +64,8 @@ struct RenderSettings {
 
 // Where a keyed line lies in the recording.
 struct RenderedLine {
-    std::string Text;
+    std::string Text;  // the line as given
+    std::string Keyed; // as keyed: its blanks where the word gaps fell
     double StartSeconds = 0;
     double EndSeconds = 0;
 };
@@ -62,7 +81,7 @@ struct Rendering {
     double NoiseSigma = 0;
 };
 
-// Each line is one transmission; blanks in it are keyed as word gaps.
+// Each line is one transmission; its word gaps fall where `Words` says.
 Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings& settings);
 
 } // namespace vornak::beacon_audio

@@ -7,14 +7,13 @@
 namespace vornak::beacon_audio {
 
 double AppendKeying(std::string_view text, double start, double wpm, double jitterDots,
-                    std::mt19937_64& rng, std::vector<KeyMark>& marks)
+                    PortableRandom& random, std::vector<KeyMark>& marks)
 {
     using namespace vornak::listening;
     const double dot = 1.2 / wpm;
-    std::normal_distribution<double> spread(0.0, jitterDots);
     // Jitter never shortens an element below a third of a dot.
     auto length = [&](double dots) {
-        const double varied = jitterDots > 0 ? dots + spread(rng) : dots;
+        const double varied = jitterDots > 0 ? dots + random.Normal(0.0, jitterDots) : dots;
         return std::max(varied, dots > 1.5 ? 1.0 : 1.0 / 3.0) * dot;
     };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <random>
+#include "portable_random.h"
+
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,6 @@ struct KeyMark {
 // varied by a normal spread of `jitterDots` dots. Returns the time the last
 // element (and its trailing gap) ends; characters without Morse are skipped.
 double AppendKeying(std::string_view text, double start, double wpm, double jitterDots,
-                    std::mt19937_64& rng, std::vector<KeyMark>& marks);
+                    PortableRandom& random, std::vector<KeyMark>& marks);
 
 } // namespace vornak::beacon_audio
