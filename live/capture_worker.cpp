@@ -2,8 +2,9 @@
 
 #include "clock_text.h"
 #include "decoding/heard_line.h"
+#include "device_sound.h"
+#include "sound_source.h"
 
-#include <QAudioSource>
 #include <QIODevice>
 #include <QTimer>
 
@@ -19,37 +20,6 @@ constexpr double kRowsPerSecond = 8;
 // Reads at least this often; the device buffer holds far more.
 constexpr int kPollMs = 20;
 constexpr qint64 kReadBytes = 1 << 16;
-
-QAudioFormat WantedFormat(const QAudioDevice& device)
-{
-    // 48 kHz mono float when the device takes it, else 16-bit, else its own.
-    QAudioFormat format;
-    format.setSampleRate(48000);
-    format.setChannelCount(1);
-    for (const auto sampleFormat : {QAudioFormat::Float, QAudioFormat::Int16}) {
-        format.setSampleFormat(sampleFormat);
-        if (device.isFormatSupported(format))
-            return format;
-    }
-    return device.preferredFormat();
-}
-
-QString AudioErrorText(QAudio::Error error)
-{
-    switch (error) {
-    case QAudio::OpenError:
-        return QObject::tr("the input device could not be opened");
-    case QAudio::IOError:
-        return QObject::tr("the input device stopped delivering sound");
-    case QAudio::UnderrunError:
-        return QObject::tr("the input device ran dry");
-    case QAudio::FatalError:
-        return QObject::tr("the input device is not usable");
-    case QAudio::NoError:
-        break;
-    }
-    return QObject::tr("the input device stopped");
-}
 
 } // namespace
 
@@ -70,34 +40,22 @@ void CaptureWorker::OpenDevice(const QAudioDevice& device)
         Fail(tr("No input device to listen to."));
         return;
     }
-    const QAudioFormat format = WantedFormat(device);
-    // Qt's own buffer size is kept: the sound server then hands sound over
-    // every 50 ms or so. A larger one is filled in larger, rarer lumps, each
-    // of which delays a line heard by as much.
-    source_ = std::make_unique<QAudioSource>(device, format);
-    connect(source_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-        if (open_ && state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError)
-            Fail(tr("Listening stopped: %1.").arg(AudioErrorText(source_->error())));
-    });
-    input_ = source_->start();
-    if (input_ == nullptr || source_->error() != QAudio::NoError) {
-        Fail(tr("Cannot listen to %1: %2.").arg(device.description(), AudioErrorText(source_->error())));
-        return;
-    }
-    if (!Begin(source_->format(), device.description()))
-        return;
-    connect(input_, &QIODevice::readyRead, this, &CaptureWorker::Pump);
+    Open(new DeviceSound(device));
 }
 
-void CaptureWorker::OpenStandIn(QIODevice* device, const QAudioFormat& format)
+void CaptureWorker::Open(SoundSource* source)
 {
-    standIn_.reset(device);
-    input_ = device;
-    if (!input_->isOpen() && !input_->open(QIODevice::ReadOnly)) {
-        Fail(tr("Cannot listen: %1.").arg(input_->errorString()));
+    source_.reset(source);
+    connect(source_.get(), &SoundSource::Failed, this, [this](const QString& reason) {
+        if (open_)
+            Fail(tr("Listening stopped: %1.").arg(reason));
+    });
+    input_ = source_->Start();
+    if (input_ == nullptr) {
+        Fail(tr("Cannot listen to %1: %2.").arg(source_->Description(), source_->Problem()));
         return;
     }
-    if (Begin(format, tr("test input")))
+    if (Begin(source_->Format(), source_->Description()))
         connect(input_, &QIODevice::readyRead, this, &CaptureWorker::Pump);
 }
 
@@ -227,10 +185,9 @@ void CaptureWorker::Release()
         disconnect(input_, nullptr, this, nullptr);
     if (source_) {
         disconnect(source_.get(), nullptr, this, nullptr);
-        source_->stop();
+        source_->Stop();
     }
     source_.reset();
-    standIn_.reset();
     input_ = nullptr;
     // What was under way when the input ended is still reported.
     if (wasOpen && listener_)

@@ -14,11 +14,12 @@
 #include <optional>
 #include <vector>
 
-class QAudioSource;
 class QIODevice;
 class QTimer;
 
 namespace vornak::live {
+
+class SoundSource;
 
 // Lives on the listening thread: reads the sound device (or a stand-in),
 // feeds the decoder and the waterfall, writes each line heard to the day log
@@ -34,7 +35,7 @@ public:
 
     // Each runs on the worker's thread.
     void OpenDevice(const QAudioDevice& device);
-    void OpenStandIn(QIODevice* device, const QAudioFormat& format); // takes the device
+    void Open(SoundSource* source); // takes the source
     void Close();
 
 signals:
@@ -54,8 +55,7 @@ private:
 
     LiveSettings settings_;
     DayLog dayLog_;
-    std::unique_ptr<QAudioSource> source_;
-    std::unique_ptr<QIODevice> standIn_;
+    std::unique_ptr<SoundSource> source_;
     QIODevice* input_ = nullptr;
     QTimer* poll_ = nullptr;
     std::optional<MonoSamples> converter_;

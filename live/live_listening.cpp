@@ -1,8 +1,8 @@
 #include "live_listening.h"
 
 #include "capture_worker.h"
+#include "sound_source.h"
 
-#include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
@@ -58,13 +58,13 @@ void LiveListening::Start(const QAudioDevice& device, LiveSettings settings)
     QMetaObject::invokeMethod(worker, [worker, device] { worker->OpenDevice(device); });
 }
 
-void LiveListening::StartStandIn(std::unique_ptr<QIODevice> device, const QAudioFormat& format, LiveSettings settings)
+void LiveListening::StartStandIn(std::unique_ptr<SoundSource> source, LiveSettings settings)
 {
     CaptureWorker* worker = Launch(std::move(settings));
     deviceId_.clear();
-    device->moveToThread(thread_);
-    QIODevice* taken = device.release();
-    QMetaObject::invokeMethod(worker, [worker, taken, format] { worker->OpenStandIn(taken, format); });
+    source->moveToThread(thread_);
+    SoundSource* taken = source.release();
+    QMetaObject::invokeMethod(worker, [worker, taken] { worker->Open(taken); });
 }
 
 void LiveListening::CheckDeviceStillThere()

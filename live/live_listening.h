@@ -3,12 +3,10 @@
 #include "live_types.h"
 
 #include <QAudioDevice>
-#include <QAudioFormat>
 #include <QObject>
 
 #include <memory>
 
-class QIODevice;
 class QMediaDevices;
 class QThread;
 class QTimer;
@@ -16,6 +14,7 @@ class QTimer;
 namespace vornak::live {
 
 class CaptureWorker;
+class SoundSource;
 
 // Listening from the window's side: starts and stops the listening thread and
 // hands on, on the window's thread, what it reports. One pass at a time;
@@ -30,7 +29,7 @@ public:
     void Start(const QAudioDevice& device, LiveSettings settings);
     // A stand-in for the sound device (tests, benchmarks): read on the
     // listening thread, which takes it over.
-    void StartStandIn(std::unique_ptr<QIODevice> device, const QAudioFormat& format, LiveSettings settings);
+    void StartStandIn(std::unique_ptr<SoundSource> source, LiveSettings settings);
     void Stop();
     bool Listening() const { return worker_ != nullptr; }
 

@@ -202,8 +202,7 @@ void ListenWindow::StartListening()
     waterfall_->Clear();
     ShowStatus(QString());
     if (standIn_) {
-        StandIn standIn = standIn_();
-        listening_.StartStandIn(std::move(standIn.Device), standIn.Format, SettingsWithHints());
+        listening_.StartStandIn(standIn_(), SettingsWithHints());
     } else {
         const QByteArray id = device_->currentData().toByteArray();
         QAudioDevice chosen;

@@ -2,6 +2,7 @@
 // the sound device, into the Listen window, the day log and the input box.
 
 #include "live/sample_input.h"
+#include "live/stand_in_sound.h"
 #include "rendered_pass.h"
 #include "window/form1.h"
 #include "window/listen_window.h"
@@ -17,6 +18,7 @@
 #include <QTextBlock>
 
 using vornak::live::SampleInput;
+using vornak::live::StandInSound;
 using vornak::window::Form1;
 using vornak::window::ListenWindow;
 
@@ -51,7 +53,7 @@ Listening Listen(Form1& form, const QString& logFolder, QByteArray bytes, Sample
     window->SetStandIn([bytes, options, progress] {
         auto input = std::make_unique<SampleInput>(bytes, StereoInt16(), options);
         *progress = input->Watch();
-        return ListenWindow::StandIn{std::move(input), StereoInt16()};
+        return std::make_unique<StandInSound>(std::move(input), StereoInt16());
     });
     window->StartListening();
     return {window, *progress};
