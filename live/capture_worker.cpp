@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace vornak::live {
 namespace {
@@ -46,17 +47,17 @@ void CaptureWorker::OpenDevice(const QAudioDevice& device)
 void CaptureWorker::Open(SoundSource* source)
 {
     source_.reset(source);
-    connect(source_.get(), &SoundSource::Failed, this, [this](const QString& reason) {
-        if (open_)
-            Fail(tr("Listening stopped: %1.").arg(reason));
-    });
+    // A source's word, as its device's, may come from inside its own code (a
+    // read, its sound server gone): the device is read and closed only once
+    // that has returned.
+    connect(source_.get(), &SoundSource::Failed, this, &CaptureWorker::SourceFailed, Qt::QueuedConnection);
     input_ = source_->Start();
     if (input_ == nullptr) {
         Fail(tr("Cannot listen to %1: %2.").arg(source_->Description(), source_->Problem()));
         return;
     }
     if (Begin(source_->Format(), source_->Description()))
-        connect(input_, &QIODevice::readyRead, this, &CaptureWorker::Pump);
+        connect(input_, &QIODevice::readyRead, this, &CaptureWorker::Pump, Qt::QueuedConnection);
 }
 
 bool CaptureWorker::Begin(const QAudioFormat& format, const QString& description)
@@ -95,10 +96,9 @@ void CaptureWorker::Pump()
 {
     if (!open_)
         return;
-    for (;;) {
+    // A device its source deleted is not read; the source's word follows.
+    while (input_ != nullptr) {
         const qint64 got = input_->read(buffer_.data(), buffer_.size());
-        if (!open_)
-            return; // the device reported its failure while being read
         if (got < 0) {
             const QString reason = input_->errorString();
             Fail(reason.isEmpty() || reason == QLatin1String("Unknown error")
@@ -159,6 +159,12 @@ void CaptureWorker::OnTransmission(const listening::Transmission& transmission)
     emit Heard(heard);
 }
 
+void CaptureWorker::SourceFailed(const QString& reason)
+{
+    if (open_)
+        Fail(tr("Listening stopped: %1.").arg(reason));
+}
+
 void CaptureWorker::Fail(const QString& message)
 {
     Release();
@@ -174,26 +180,25 @@ void CaptureWorker::Close()
 
 void CaptureWorker::Release()
 {
-    const bool wasOpen = open_;
-    open_ = false;
-    if (poll_ != nullptr) {
-        poll_->stop();
-        delete poll_;
-        poll_ = nullptr;
-    }
+    // Done first and in this order, so that the events Qt's source runs while
+    // it is deleted find nothing left to do.
+    const bool wasOpen = std::exchange(open_, false);
+    delete poll_;
+    poll_ = nullptr;
     if (input_ != nullptr)
         disconnect(input_, nullptr, this, nullptr);
-    if (source_) {
-        disconnect(source_.get(), nullptr, this, nullptr);
-        source_->Stop();
-    }
-    source_.reset();
     input_ = nullptr;
+    std::unique_ptr<SoundSource> source = std::move(source_);
+    if (source) {
+        disconnect(source.get(), nullptr, this, nullptr);
+        source->Stop();
+    }
     // What was under way when the input ended is still reported.
     if (wasOpen && listener_)
         listener_->Finish();
     listener_.reset();
     spectrum_.reset();
+    source.reset();
 }
 
 } // namespace vornak::live

@@ -9,6 +9,7 @@
 #include <QAudioFormat>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -48,6 +49,7 @@ signals:
 private:
     bool Begin(const QAudioFormat& format, const QString& description);
     void Pump();
+    void SourceFailed(const QString& reason);
     void Fail(const QString& message);
     void Release();
     void OnTransmission(const listening::Transmission& transmission);
@@ -56,7 +58,8 @@ private:
     LiveSettings settings_;
     DayLog dayLog_;
     std::unique_ptr<SoundSource> source_;
-    QIODevice* input_ = nullptr;
+    // Owned by the source, which may delete it before it says it failed.
+    QPointer<QIODevice> input_;
     QTimer* poll_ = nullptr;
     std::optional<MonoSamples> converter_;
     std::optional<listening::Listener> listener_;
