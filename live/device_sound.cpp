@@ -1,6 +1,7 @@
 #include "device_sound.h"
 
 #include <QAudioSource>
+#include <QMediaDevices>
 
 namespace vornak::live {
 namespace {
@@ -29,7 +30,8 @@ QString AudioErrorText(QAudio::Error error)
     case QAudio::UnderrunError:
         return QObject::tr("the input device ran dry");
     case QAudio::FatalError:
-        return QObject::tr("the input device is not usable");
+        // Qt's only word for a sound server that is not running or has gone away.
+        return QObject::tr("the sound server does not answer");
     case QAudio::NoError:
         break;
     }
@@ -52,6 +54,18 @@ DeviceSound::DeviceSound(const QAudioDevice& device)
 }
 
 DeviceSound::~DeviceSound() = default;
+
+void DeviceSound::KeepServerConnectionOnThisThread()
+{
+    static bool kept = false;
+    if (kept)
+        return;
+    kept = true;
+    // Starting a source connects to the server; one without a format is
+    // refused right after, before it records anything.
+    QAudioSource source(QMediaDevices::defaultAudioInput(), QAudioFormat());
+    source.start();
+}
 
 QIODevice* DeviceSound::Start()
 {

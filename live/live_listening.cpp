@@ -1,6 +1,7 @@
 #include "live_listening.h"
 
 #include "capture_worker.h"
+#include "device_sound.h"
 #include "sound_source.h"
 
 #include <QMediaDevices>
@@ -41,6 +42,7 @@ CaptureWorker* LiveListening::Launch(LiveSettings settings)
 
 void LiveListening::Start(const QAudioDevice& device, LiveSettings settings)
 {
+    DeviceSound::KeepServerConnectionOnThisThread();
     CaptureWorker* worker = Launch(std::move(settings));
     deviceId_ = device.id();
     deviceName_ = device.description();
