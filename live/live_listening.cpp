@@ -46,6 +46,7 @@ void LiveListening::Start(const QAudioDevice& device, LiveSettings settings)
     CaptureWorker* worker = Launch(std::move(settings));
     deviceId_ = device.id();
     deviceName_ = device.description();
+    deviceFormat_ = device.preferredFormat();
     // A device pulled out is not always an error on the stream: the sound
     // server may move the stream to another input without a word. The device
     // list changes for certain, but Qt 6.4 does not always say so; it is
@@ -76,11 +77,19 @@ void LiveListening::CheckDeviceStillThere()
             deviceCheck_->stop();
         return;
     }
+    // A device whose format changed has most often been made anew, and the
+    // sound server has moved the stream to another input without a word;
+    // Start takes the device up again in its new format.
+    bool listed = false;
     for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
-        if (input.id() == deviceId_)
+        if (input.id() != deviceId_)
+            continue;
+        if (input.preferredFormat() == deviceFormat_)
             return;
+        listed = true;
     }
-    const QString message = tr("Listening stopped: the input device %1 is gone.").arg(deviceName_);
+    const QString message = listed ? tr("Listening stopped: the input device %1 changed its sound format.").arg(deviceName_)
+                                   : tr("Listening stopped: the input device %1 is gone.").arg(deviceName_);
     Stop();
     // Queued behind the last lines the decoder reported while stopping, so the
     // message comes after them, as it does when the device itself fails.

@@ -3,6 +3,7 @@
 #include "live_types.h"
 
 #include <QAudioDevice>
+#include <QAudioFormat>
 #include <QObject>
 
 #include <memory>
@@ -52,6 +53,7 @@ private:
     QTimer* deviceCheck_ = nullptr;
     QByteArray deviceId_;
     QString deviceName_;
+    QAudioFormat deviceFormat_;
     unsigned pass_ = 0;
 };
 
