@@ -1,10 +1,16 @@
 #include "device_sound.h"
 
+#include "server_inputs.h"
+
 #include <QAudioSource>
 #include <QMediaDevices>
 
 namespace vornak::live {
 namespace {
+
+// A sound server on this machine answers in milliseconds; one that does not
+// within this is left to Qt.
+constexpr std::chrono::milliseconds kAskServerLimit{1000};
 
 QAudioFormat WantedFormat(const QAudioDevice& device)
 {
@@ -69,6 +75,11 @@ void DeviceSound::KeepServerConnectionOnThisThread()
 
 QIODevice* DeviceSound::Start()
 {
+    // Asked before Qt is: Qt would wait for ever for an input the server lacks.
+    if (AskServerForInput(device_.id().toStdString(), kAskServerLimit) == ServerInput::Absent) {
+        problem_ = tr("the sound server no longer has it");
+        return nullptr;
+    }
     QIODevice* input = source_->start();
     started_ = input != nullptr && source_->error() == QAudio::NoError;
     return started_ ? input : nullptr;
@@ -92,7 +103,7 @@ QString DeviceSound::Description() const
 
 QString DeviceSound::Problem() const
 {
-    return AudioErrorText(source_->error());
+    return problem_.isEmpty() ? AudioErrorText(source_->error()) : problem_;
 }
 
 } // namespace vornak::live

@@ -33,6 +33,7 @@ public:
 private:
     QAudioDevice device_;
     std::unique_ptr<QAudioSource> source_;
+    QString problem_;
     bool started_ = false;
 };
 

@@ -11,6 +11,8 @@
 #   listening stopped, keeps every line heard, and Start listens again to a
 #   second pass;
 # - the input changes its sound format: listening stops with a message;
+# - the server comes back without the input, which Qt still lists: Start
+#   says so;
 # - File / Exit ends the program with status 0.
 # Bounded: about 70 s of audio, three minutes in all.
 set -eu
@@ -56,13 +58,14 @@ export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_DATA_HOME="$work/data"
 export XDG_CONFIG_HOME="$work/home/.config"
 unset PULSE_SERVER DBUS_SESSION_BUS_ADDRESS 2>/dev/null || true
 remap_input='module-remap-source master=vornak_pass.monitor source_name=vornak_input source_properties=device.description=VornakInput'
-start_server() {
+start_server() { # [no-input]: without the input the program listens to
+    input="--load=$remap_input"
+    [ "${1:-}" = no-input ] && input='--load=module-null-sink sink_name=vornak_other'
     pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading=no \
         -n --use-pid-file=no --system=no \
         --load="module-native-protocol-unix auth-anonymous=1" \
         --load="module-null-sink sink_name=vornak_pass rate=48000 channels=1 sink_properties=device.description=VornakPass" \
-        --load="$remap_input" \
-        --log-target=stderr >>"$work/pulse.log" 2>&1 &
+        "$input" --log-target=stderr >>"$work/pulse.log" 2>&1 &
     pulse_pid=$!
     for _ in $(seq 1 100); do
         pactl info >/dev/null 2>&1 && break
@@ -72,7 +75,11 @@ start_server() {
     pactl info >/dev/null 2>&1 || fail "the sound server does not answer"
     pactl set-default-sink vornak_pass
     # Qt lists no monitor sources, so the sink's monitor is offered as a plain input.
-    pactl set-default-source vornak_input
+    [ "${1:-}" = no-input ] || pactl set-default-source vornak_input
+}
+kill_server() {
+    kill -9 "$pulse_pid"
+    wait "$pulse_pid" 2>/dev/null || true
 }
 
 # Whether the program still runs (a crashed one may linger as a zombie).
@@ -205,8 +212,7 @@ for _ in $(seq 1 450); do
 done
 heard "$work/day-logs.txt" "$t_frame" || fail "the day logs lack: $t_frame"
 sleep 4
-kill -9 "$pulse_pid"
-wait "$pulse_pid" 2>/dev/null || true
+kill_server
 killed_at=$(date +%s)
 wait "$player" 2>/dev/null || true
 player=''
@@ -258,6 +264,19 @@ pactl load-module $remap_input rate=8000 channels=2 >/dev/null
 wait_for "$work/program.log" 50 '^Listening stopped: the input device VornakInput changed its sound format\.$' ||
     fail "no message that the input changed its sound format"
 echo "the input changed its sound format: $(tail -n 1 "$work/program.log")"
+
+# A server that comes back without the input: Qt still lists it, and Start
+# says the server no longer has it (Qt alone would wait for ever).
+kill_server
+start_server no-input
+said=''
+for _ in $(seq 1 10); do
+    focus "$listen"
+    xdotool key --clearmodifiers alt+s
+    wait_for "$work/program.log" 20 '^Cannot listen to VornakInput: the sound server no longer has it\.$' && said=yes && break
+done
+[ -n "$said" ] || fail "Start on an input the sound server no longer has said nothing"
+echo "an input the server no longer has: $(tail -n 1 "$work/program.log")"
 
 exit_program
 echo "PASS: heard from the sound device into the day log and the input box; the server's loss and a format change stopped listening with a message, Start listened again, File / Exit ended the program"
