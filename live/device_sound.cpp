@@ -3,7 +3,6 @@
 #include "server_inputs.h"
 
 #include <QAudioSource>
-#include <QMediaDevices>
 
 namespace vornak::live {
 namespace {
@@ -60,18 +59,6 @@ DeviceSound::DeviceSound(const QAudioDevice& device)
 }
 
 DeviceSound::~DeviceSound() = default;
-
-void DeviceSound::KeepServerConnectionOnThisThread()
-{
-    static bool kept = false;
-    if (kept)
-        return;
-    kept = true;
-    // Starting a source connects to the server; one without a format is
-    // refused right after, before it records anything.
-    QAudioSource source(QMediaDevices::defaultAudioInput(), QAudioFormat());
-    source.start();
-}
 
 QIODevice* DeviceSound::Start()
 {

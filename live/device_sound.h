@@ -18,12 +18,6 @@ public:
     explicit DeviceSound(const QAudioDevice& device);
     ~DeviceSound() override;
 
-    // Qt's sources share one connection to the sound server, made by the
-    // first source started and kept by that thread: when the server comes
-    // back, only that thread's event loop makes it again. Listening threads
-    // come and go, so this is called once on the window's thread, before any.
-    static void KeepServerConnectionOnThisThread();
-
     QIODevice* Start() override;
     void Stop() override;
     QAudioFormat Format() const override;

@@ -1,12 +1,13 @@
 #include "live_listening.h"
 
 #include "capture_worker.h"
-#include "device_sound.h"
 #include "sound_source.h"
 
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
+
+#include <utility>
 
 namespace vornak::live {
 
@@ -20,13 +21,25 @@ LiveListening::LiveListening(QObject* parent)
 LiveListening::~LiveListening()
 {
     Stop();
+    if (thread_ != nullptr) {
+        thread_->quit();
+        thread_->wait();
+    }
 }
 
 CaptureWorker* LiveListening::Launch(LiveSettings settings)
 {
     Stop();
-    thread_ = new QThread(this);
-    thread_->setObjectName(QStringLiteral("listening"));
+    if (thread_ == nullptr) {
+        // One thread for every pass: Qt's sources share one connection to the
+        // sound server, which stays with the thread that started the first of
+        // them; when the server goes, that thread's event loop lets it go and
+        // makes it again once the server is back, between reads and never
+        // beside one.
+        thread_ = new QThread(this);
+        thread_->setObjectName(QStringLiteral("listening"));
+        thread_->start();
+    }
     worker_ = new CaptureWorker(std::move(settings));
     worker_->moveToThread(thread_);
     connect(worker_, &CaptureWorker::Started, this, &LiveListening::Started);
@@ -36,13 +49,11 @@ CaptureWorker* LiveListening::Launch(LiveSettings settings)
     // A pass stopped from here may still report Stopped after the next began.
     const unsigned pass = ++pass_;
     connect(worker_, &CaptureWorker::Stopped, this, [this, pass] { WorkerStopped(pass); });
-    thread_->start();
     return worker_;
 }
 
 void LiveListening::Start(const QAudioDevice& device, LiveSettings settings)
 {
-    DeviceSound::KeepServerConnectionOnThisThread();
     CaptureWorker* worker = Launch(std::move(settings));
     deviceId_ = device.id();
     deviceName_ = device.description();
@@ -103,28 +114,24 @@ void LiveListening::Stop()
     CaptureWorker* worker = worker_;
     // Blocking: the decoder's last transmission is in the day log when this returns.
     QMetaObject::invokeMethod(worker, [worker] { worker->Close(); }, Qt::BlockingQueuedConnection);
-    Join();
+    Retire();
 }
 
 void LiveListening::WorkerStopped(unsigned pass)
 {
     if (pass != pass_)
         return;
-    // After a failure the worker has closed itself; its thread is no longer needed.
-    Join();
+    // After a failure the worker has closed itself.
+    Retire();
     emit Stopped();
 }
 
-void LiveListening::Join()
+void LiveListening::Retire()
 {
-    if (thread_ == nullptr)
+    if (worker_ == nullptr)
         return;
-    thread_->quit();
-    thread_->wait();
-    delete worker_;
-    worker_ = nullptr;
-    delete thread_;
-    thread_ = nullptr;
+    // On its own thread, after whatever was still queued for it.
+    std::exchange(worker_, nullptr)->deleteLater();
 }
 
 } // namespace vornak::live

@@ -17,9 +17,10 @@ namespace vornak::live {
 class CaptureWorker;
 class SoundSource;
 
-// Listening from the window's side: starts and stops the listening thread and
-// hands on, on the window's thread, what it reports. One pass at a time;
-// Stop waits only for the thread to close the device and end the decoder.
+// Listening from the window's side: starts and stops passes on the listening
+// thread (one for all of them) and hands on, on the window's thread, what
+// they report. One pass at a time; Stop waits only for the thread to close
+// the device and end the decoder.
 class LiveListening : public QObject {
     Q_OBJECT
 
@@ -44,7 +45,7 @@ signals:
 private:
     CaptureWorker* Launch(LiveSettings settings);
     void WorkerStopped(unsigned pass);
-    void Join();
+    void Retire();
     void CheckDeviceStillThere();
 
     QThread* thread_ = nullptr;
