@@ -2,13 +2,15 @@
 
 #include "clock_text.h"
 #include "decoding/heard_line.h"
+#include "device_sound.h"
+#include "sound_source.h"
 
-#include <QAudioSource>
 #include <QIODevice>
 #include <QTimer>
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace vornak::live {
 namespace {
@@ -19,37 +21,6 @@ constexpr double kRowsPerSecond = 8;
 // Reads at least this often; the device buffer holds far more.
 constexpr int kPollMs = 20;
 constexpr qint64 kReadBytes = 1 << 16;
-
-QAudioFormat WantedFormat(const QAudioDevice& device)
-{
-    // 48 kHz mono float when the device takes it, else 16-bit, else its own.
-    QAudioFormat format;
-    format.setSampleRate(48000);
-    format.setChannelCount(1);
-    for (const auto sampleFormat : {QAudioFormat::Float, QAudioFormat::Int16}) {
-        format.setSampleFormat(sampleFormat);
-        if (device.isFormatSupported(format))
-            return format;
-    }
-    return device.preferredFormat();
-}
-
-QString AudioErrorText(QAudio::Error error)
-{
-    switch (error) {
-    case QAudio::OpenError:
-        return QObject::tr("the input device could not be opened");
-    case QAudio::IOError:
-        return QObject::tr("the input device stopped delivering sound");
-    case QAudio::UnderrunError:
-        return QObject::tr("the input device ran dry");
-    case QAudio::FatalError:
-        return QObject::tr("the input device is not usable");
-    case QAudio::NoError:
-        break;
-    }
-    return QObject::tr("the input device stopped");
-}
 
 } // namespace
 
@@ -70,35 +41,23 @@ void CaptureWorker::OpenDevice(const QAudioDevice& device)
         Fail(tr("No input device to listen to."));
         return;
     }
-    const QAudioFormat format = WantedFormat(device);
-    // Qt's own buffer size is kept: the sound server then hands sound over
-    // every 50 ms or so. A larger one is filled in larger, rarer lumps, each
-    // of which delays a line heard by as much.
-    source_ = std::make_unique<QAudioSource>(device, format);
-    connect(source_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-        if (open_ && state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError)
-            Fail(tr("Listening stopped: %1.").arg(AudioErrorText(source_->error())));
-    });
-    input_ = source_->start();
-    if (input_ == nullptr || source_->error() != QAudio::NoError) {
-        Fail(tr("Cannot listen to %1: %2.").arg(device.description(), AudioErrorText(source_->error())));
-        return;
-    }
-    if (!Begin(source_->format(), device.description()))
-        return;
-    connect(input_, &QIODevice::readyRead, this, &CaptureWorker::Pump);
+    Open(new DeviceSound(device));
 }
 
-void CaptureWorker::OpenStandIn(QIODevice* device, const QAudioFormat& format)
+void CaptureWorker::Open(SoundSource* source)
 {
-    standIn_.reset(device);
-    input_ = device;
-    if (!input_->isOpen() && !input_->open(QIODevice::ReadOnly)) {
-        Fail(tr("Cannot listen: %1.").arg(input_->errorString()));
+    source_.reset(source);
+    // A source's word, as its device's, may come from inside its own code (a
+    // read, its sound server gone): the device is read and closed only once
+    // that has returned.
+    connect(source_.get(), &SoundSource::Failed, this, &CaptureWorker::SourceFailed, Qt::QueuedConnection);
+    input_ = source_->Start();
+    if (input_ == nullptr) {
+        Fail(tr("Cannot listen to %1: %2.").arg(source_->Description(), source_->Problem()));
         return;
     }
-    if (Begin(format, tr("test input")))
-        connect(input_, &QIODevice::readyRead, this, &CaptureWorker::Pump);
+    if (Begin(source_->Format(), source_->Description()))
+        connect(input_, &QIODevice::readyRead, this, &CaptureWorker::Pump, Qt::QueuedConnection);
 }
 
 bool CaptureWorker::Begin(const QAudioFormat& format, const QString& description)
@@ -137,10 +96,9 @@ void CaptureWorker::Pump()
 {
     if (!open_)
         return;
-    for (;;) {
+    // A device its source deleted is not read; the source's word follows.
+    while (input_ != nullptr) {
         const qint64 got = input_->read(buffer_.data(), buffer_.size());
-        if (!open_)
-            return; // the device reported its failure while being read
         if (got < 0) {
             const QString reason = input_->errorString();
             Fail(reason.isEmpty() || reason == QLatin1String("Unknown error")
@@ -201,6 +159,12 @@ void CaptureWorker::OnTransmission(const listening::Transmission& transmission)
     emit Heard(heard);
 }
 
+void CaptureWorker::SourceFailed(const QString& reason)
+{
+    if (open_)
+        Fail(tr("Listening stopped: %1.").arg(reason));
+}
+
 void CaptureWorker::Fail(const QString& message)
 {
     Release();
@@ -216,27 +180,25 @@ void CaptureWorker::Close()
 
 void CaptureWorker::Release()
 {
-    const bool wasOpen = open_;
-    open_ = false;
-    if (poll_ != nullptr) {
-        poll_->stop();
-        delete poll_;
-        poll_ = nullptr;
-    }
+    // Done first and in this order, so that the events Qt's source runs while
+    // it is deleted find nothing left to do.
+    const bool wasOpen = std::exchange(open_, false);
+    delete poll_;
+    poll_ = nullptr;
     if (input_ != nullptr)
         disconnect(input_, nullptr, this, nullptr);
-    if (source_) {
-        disconnect(source_.get(), nullptr, this, nullptr);
-        source_->stop();
-    }
-    source_.reset();
-    standIn_.reset();
     input_ = nullptr;
+    std::unique_ptr<SoundSource> source = std::move(source_);
+    if (source) {
+        disconnect(source.get(), nullptr, this, nullptr);
+        source->Stop();
+    }
     // What was under way when the input ended is still reported.
     if (wasOpen && listener_)
         listener_->Finish();
     listener_.reset();
     spectrum_.reset();
+    source.reset();
 }
 
 } // namespace vornak::live

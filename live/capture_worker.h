@@ -9,16 +9,18 @@
 #include <QAudioFormat>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QAudioSource;
 class QIODevice;
 class QTimer;
 
 namespace vornak::live {
+
+class SoundSource;
 
 // Lives on the listening thread: reads the sound device (or a stand-in),
 // feeds the decoder and the waterfall, writes each line heard to the day log
@@ -34,7 +36,7 @@ public:
 
     // Each runs on the worker's thread.
     void OpenDevice(const QAudioDevice& device);
-    void OpenStandIn(QIODevice* device, const QAudioFormat& format); // takes the device
+    void Open(SoundSource* source); // takes the source
     void Close();
 
 signals:
@@ -47,6 +49,7 @@ signals:
 private:
     bool Begin(const QAudioFormat& format, const QString& description);
     void Pump();
+    void SourceFailed(const QString& reason);
     void Fail(const QString& message);
     void Release();
     void OnTransmission(const listening::Transmission& transmission);
@@ -54,9 +57,9 @@ private:
 
     LiveSettings settings_;
     DayLog dayLog_;
-    std::unique_ptr<QAudioSource> source_;
-    std::unique_ptr<QIODevice> standIn_;
-    QIODevice* input_ = nullptr;
+    std::unique_ptr<SoundSource> source_;
+    // Owned by the source, which may delete it before it says it failed.
+    QPointer<QIODevice> input_;
     QTimer* poll_ = nullptr;
     std::optional<MonoSamples> converter_;
     std::optional<listening::Listener> listener_;

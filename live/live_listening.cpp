@@ -1,11 +1,13 @@
 #include "live_listening.h"
 
 #include "capture_worker.h"
+#include "sound_source.h"
 
-#include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
+
+#include <utility>
 
 namespace vornak::live {
 
@@ -19,13 +21,25 @@ LiveListening::LiveListening(QObject* parent)
 LiveListening::~LiveListening()
 {
     Stop();
+    if (thread_ != nullptr) {
+        thread_->quit();
+        thread_->wait();
+    }
 }
 
 CaptureWorker* LiveListening::Launch(LiveSettings settings)
 {
     Stop();
-    thread_ = new QThread(this);
-    thread_->setObjectName(QStringLiteral("listening"));
+    if (thread_ == nullptr) {
+        // One thread for every pass: Qt's sources share one connection to the
+        // sound server, which stays with the thread that started the first of
+        // them; when the server goes, that thread's event loop lets it go and
+        // makes it again once the server is back, between reads and never
+        // beside one.
+        thread_ = new QThread(this);
+        thread_->setObjectName(QStringLiteral("listening"));
+        thread_->start();
+    }
     worker_ = new CaptureWorker(std::move(settings));
     worker_->moveToThread(thread_);
     connect(worker_, &CaptureWorker::Started, this, &LiveListening::Started);
@@ -35,7 +49,6 @@ CaptureWorker* LiveListening::Launch(LiveSettings settings)
     // A pass stopped from here may still report Stopped after the next began.
     const unsigned pass = ++pass_;
     connect(worker_, &CaptureWorker::Stopped, this, [this, pass] { WorkerStopped(pass); });
-    thread_->start();
     return worker_;
 }
 
@@ -44,6 +57,7 @@ void LiveListening::Start(const QAudioDevice& device, LiveSettings settings)
     CaptureWorker* worker = Launch(std::move(settings));
     deviceId_ = device.id();
     deviceName_ = device.description();
+    deviceFormat_ = device.preferredFormat();
     // A device pulled out is not always an error on the stream: the sound
     // server may move the stream to another input without a word. The device
     // list changes for certain, but Qt 6.4 does not always say so; it is
@@ -58,13 +72,13 @@ void LiveListening::Start(const QAudioDevice& device, LiveSettings settings)
     QMetaObject::invokeMethod(worker, [worker, device] { worker->OpenDevice(device); });
 }
 
-void LiveListening::StartStandIn(std::unique_ptr<QIODevice> device, const QAudioFormat& format, LiveSettings settings)
+void LiveListening::StartStandIn(std::unique_ptr<SoundSource> source, LiveSettings settings)
 {
     CaptureWorker* worker = Launch(std::move(settings));
     deviceId_.clear();
-    device->moveToThread(thread_);
-    QIODevice* taken = device.release();
-    QMetaObject::invokeMethod(worker, [worker, taken, format] { worker->OpenStandIn(taken, format); });
+    source->moveToThread(thread_);
+    SoundSource* taken = source.release();
+    QMetaObject::invokeMethod(worker, [worker, taken] { worker->Open(taken); });
 }
 
 void LiveListening::CheckDeviceStillThere()
@@ -74,11 +88,19 @@ void LiveListening::CheckDeviceStillThere()
             deviceCheck_->stop();
         return;
     }
+    // A device whose format changed has most often been made anew, and the
+    // sound server has moved the stream to another input without a word;
+    // Start takes the device up again in its new format.
+    bool listed = false;
     for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
-        if (input.id() == deviceId_)
+        if (input.id() != deviceId_)
+            continue;
+        if (input.preferredFormat() == deviceFormat_)
             return;
+        listed = true;
     }
-    const QString message = tr("Listening stopped: the input device %1 is gone.").arg(deviceName_);
+    const QString message = listed ? tr("Listening stopped: the input device %1 changed its sound format.").arg(deviceName_)
+                                   : tr("Listening stopped: the input device %1 is gone.").arg(deviceName_);
     Stop();
     // Queued behind the last lines the decoder reported while stopping, so the
     // message comes after them, as it does when the device itself fails.
@@ -92,28 +114,24 @@ void LiveListening::Stop()
     CaptureWorker* worker = worker_;
     // Blocking: the decoder's last transmission is in the day log when this returns.
     QMetaObject::invokeMethod(worker, [worker] { worker->Close(); }, Qt::BlockingQueuedConnection);
-    Join();
+    Retire();
 }
 
 void LiveListening::WorkerStopped(unsigned pass)
 {
     if (pass != pass_)
         return;
-    // After a failure the worker has closed itself; its thread is no longer needed.
-    Join();
+    // After a failure the worker has closed itself.
+    Retire();
     emit Stopped();
 }
 
-void LiveListening::Join()
+void LiveListening::Retire()
 {
-    if (thread_ == nullptr)
+    if (worker_ == nullptr)
         return;
-    thread_->quit();
-    thread_->wait();
-    delete worker_;
-    worker_ = nullptr;
-    delete thread_;
-    thread_ = nullptr;
+    // On its own thread, after whatever was still queued for it.
+    std::exchange(worker_, nullptr)->deleteLater();
 }
 
 } // namespace vornak::live

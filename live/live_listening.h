@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class QIODevice;
 class QMediaDevices;
 class QThread;
 class QTimer;
@@ -16,10 +15,12 @@ class QTimer;
 namespace vornak::live {
 
 class CaptureWorker;
+class SoundSource;
 
-// Listening from the window's side: starts and stops the listening thread and
-// hands on, on the window's thread, what it reports. One pass at a time;
-// Stop waits only for the thread to close the device and end the decoder.
+// Listening from the window's side: starts and stops passes on the listening
+// thread (one for all of them) and hands on, on the window's thread, what
+// they report. One pass at a time; Stop waits only for the thread to close
+// the device and end the decoder.
 class LiveListening : public QObject {
     Q_OBJECT
 
@@ -30,7 +31,7 @@ public:
     void Start(const QAudioDevice& device, LiveSettings settings);
     // A stand-in for the sound device (tests, benchmarks): read on the
     // listening thread, which takes it over.
-    void StartStandIn(std::unique_ptr<QIODevice> device, const QAudioFormat& format, LiveSettings settings);
+    void StartStandIn(std::unique_ptr<SoundSource> source, LiveSettings settings);
     void Stop();
     bool Listening() const { return worker_ != nullptr; }
 
@@ -44,7 +45,7 @@ signals:
 private:
     CaptureWorker* Launch(LiveSettings settings);
     void WorkerStopped(unsigned pass);
-    void Join();
+    void Retire();
     void CheckDeviceStillThere();
 
     QThread* thread_ = nullptr;
@@ -53,6 +54,7 @@ private:
     QTimer* deviceCheck_ = nullptr;
     QByteArray deviceId_;
     QString deviceName_;
+    QAudioFormat deviceFormat_;
     unsigned pass_ = 0;
 };
 

@@ -22,7 +22,7 @@ packages=(
     pkg-config
     # listening in the window: the sound device, and the end-to-end test's own
     # sound server, its player and a way to read the input box back
-    qt6-multimedia-dev
+    qt6-multimedia-dev libpulse-dev
     pulseaudio pulseaudio-utils xclip
 )
 

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -37,6 +38,14 @@ QString MarkLabel(const listening::Transmission& heard)
         return QStringLiteral("? doubtful");
     const QString body = text.section(QLatin1Char(' '), 1, 1);
     return body.isEmpty() ? text.left(12) : body.left(1) + QStringLiteral(" frame");
+}
+
+// Qt lists no input at all when it has no sound server, and connects only
+// once, when the program first asks for the inputs.
+QString NoDeviceText(const QString& start)
+{
+    return QObject::tr("%1. Is the sound server running? One started after this program is seen once the program is started again.")
+        .arg(start);
 }
 
 } // namespace
@@ -181,7 +190,7 @@ void ListenWindow::FillDevices()
             device_->setCurrentIndex(device_->count() - 1);
     }
     if (device_->count() == 0 && !standIn_)
-        ShowStatus(tr("No input device found."));
+        ShowStatus(NoDeviceText(tr("No input device found")));
 }
 
 live::LiveSettings ListenWindow::SettingsWithHints() const
@@ -202,8 +211,7 @@ void ListenWindow::StartListening()
     waterfall_->Clear();
     ShowStatus(QString());
     if (standIn_) {
-        StandIn standIn = standIn_();
-        listening_.StartStandIn(std::move(standIn.Device), standIn.Format, SettingsWithHints());
+        listening_.StartStandIn(standIn_(), SettingsWithHints());
     } else {
         const QByteArray id = device_->currentData().toByteArray();
         QAudioDevice chosen;
@@ -212,7 +220,8 @@ void ListenWindow::StartListening()
                 chosen = input;
         }
         if (chosen.isNull()) {
-            OnFailed(tr("Cannot listen: no input device is chosen."));
+            OnFailed(device_->count() == 0 ? NoDeviceText(tr("Cannot listen: no input device found"))
+                                           : tr("Cannot listen: no input device is chosen."));
             return;
         }
         listening_.Start(chosen, SettingsWithHints());
@@ -267,6 +276,8 @@ void ListenWindow::OnHeard(const live::HeardTransmission& heard)
 
 void ListenWindow::OnFailed(const QString& message)
 {
+    // Also on the standard error, where a session's log keeps it.
+    qWarning().noquote() << message;
     ShowStatus(message);
     emit Message(message);
     OnStopped();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "live/live_listening.h"
+#include "live/sound_source.h"
 
-#include <QAudioFormat>
 #include <QWidget>
 
 #include <functional>
@@ -27,12 +27,8 @@ class ListenWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Stands in for the sound device (tests): the device to read and its format.
-    struct StandIn {
-        std::unique_ptr<QIODevice> Device;
-        QAudioFormat Format;
-    };
-    using StandInFactory = std::function<StandIn()>;
+    // Stands in for the sound device (tests).
+    using StandInFactory = std::function<std::unique_ptr<live::SoundSource>()>;
 
     explicit ListenWindow(QWidget* owner);
     ~ListenWindow() override;

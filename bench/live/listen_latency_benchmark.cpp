@@ -7,6 +7,7 @@
 
 #include "listening/listener.h"
 #include "live/sample_input.h"
+#include "live/stand_in_sound.h"
 #include "tools/beacon_audio/beacon_audio_renderer.h"
 #include "tools/beacon_audio/sample_beacon_lines.h"
 #include "window/form1.h"
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
         paced.RealTime = true;
         auto input = std::make_unique<vornak::live::SampleInput>(bytes, format, paced);
         progress = input->Watch();
-        return vornak::window::ListenWindow::StandIn{std::move(input), format};
+        return std::make_unique<vornak::live::StandInSound>(std::move(input), format);
     });
 
     // Each new line in the box: when it arrived against when its transmission ended.

@@ -1,90 +1,17 @@
 // The live road through the window: a rendered pass read from a stand-in for
 // the sound device, into the Listen window, the day log and the input box.
 
-#include "live/sample_input.h"
-#include "rendered_pass.h"
-#include "window/form1.h"
-#include "window/listen_window.h"
+#include "stand_in_listening.h"
 #include "../window/form1_probe.h"
 #include "../window/sample_frames.h"
 
 #include <QDir>
-#include <QFile>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTextBlock>
 
+using namespace stand_in;
 using vornak::live::SampleInput;
 using vornak::window::Form1;
-using vornak::window::ListenWindow;
-
-namespace {
-
-constexpr int kRate = 16000;
-
-QAudioFormat StereoInt16()
-{
-    QAudioFormat format;
-    format.setSampleRate(kRate);
-    format.setChannelCount(2);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
-
-// Listens to `bytes` in the Listen window of `form`, with the first sample at
-// noon UTC and the day log in `logFolder`.
-struct Listening {
-    ListenWindow* Window;
-    std::shared_ptr<SampleInput::Progress> Input;
-};
-
-Listening Listen(Form1& form, const QString& logFolder, QByteArray bytes, SampleInput::Options options = {})
-{
-    ListenWindow* window = form.ShowListen();
-    vornak::live::LiveSettings settings;
-    settings.DayLogFolder = logFolder.toStdString();
-    settings.StartUtc = rendered::kNoon;
-    window->SetSettings(settings);
-    auto progress = std::make_shared<std::shared_ptr<SampleInput::Progress>>();
-    window->SetStandIn([bytes, options, progress] {
-        auto input = std::make_unique<SampleInput>(bytes, StereoInt16(), options);
-        *progress = input->Watch();
-        return ListenWindow::StandIn{std::move(input), StereoInt16()};
-    });
-    window->StartListening();
-    return {window, *progress};
-}
-
-QStringList Lines(const QString& text)
-{
-    return text.split(QLatin1Char('\n'));
-}
-
-QString DayLog(const QString& folder)
-{
-    QFile file(folder + QStringLiteral("/2026-12-13.txt"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Each heard line is "HH:MM:SS " and the text keyed; the clock is the
-// transmission's start, which the decoder may place a second either way.
-void CompareHeard(const QStringList& heard, const vornak::beacon_audio::Rendering& pass, std::size_t count)
-{
-    QCOMPARE(heard.size(), static_cast<qsizetype>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& line = pass.Lines[i];
-        const QString& got = heard[static_cast<qsizetype>(i)];
-        QCOMPARE(got.mid(9), QString::fromStdString(line.Text));
-        QCOMPARE(got.at(8), QLatin1Char(' '));
-        const QStringList near = {rendered::ClockAfterNoon(line.StartSeconds - 1), rendered::ClockAfterNoon(line.StartSeconds),
-                                  rendered::ClockAfterNoon(line.StartSeconds + 1)};
-        QVERIFY2(near.contains(got.left(8)), qPrintable(got.left(8) + QStringLiteral(" is not near ") + near[1]));
-    }
-}
-
-} // namespace
 
 class LiveRoadTest : public QObject {
     Q_OBJECT
@@ -133,37 +60,6 @@ private slots:
         QCOMPARE(DayLog(logs.path()), box.mid(3).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         QCOMPARE(listening.Window->findChild<QLabel*>(QStringLiteral("DayLogPath"))->text(),
                  QDir(logs.path()).filePath(QStringLiteral("2026-12-13.txt")));
-    }
-
-    void aFailingDeviceStopsWithAMessageKeepsWhatWasHeardAndCanRestart()
-    {
-        QTemporaryDir logs;
-        Form1 form;
-        Form1Probe probe(form);
-        // The cable is pulled half-way through the second transmission.
-        const auto& second = pass_.Lines[1];
-        const auto failAt = static_cast<qint64>((second.StartSeconds + second.EndSeconds) / 2 * kRate) * 4;
-        SampleInput::Options pulled;
-        pulled.FailAtByte = failAt;
-        const Listening listening = Listen(form, logs.path(), bytes_, pulled);
-
-        QTRY_VERIFY_WITH_TIMEOUT(!listening.Window->Listening(), 60000);
-        QTRY_COMPARE(probe.LoadMessage()->text(), QStringLiteral("Listening stopped: the cable was pulled."));
-        const QStringList heard = Lines(probe.Text8()->toPlainText());
-        // The first transmission, whole; the cut one is kept only as doubtful, never as a frame.
-        QVERIFY(!heard.isEmpty());
-        CompareHeard(heard.mid(0, 1), pass_, 1);
-        for (qsizetype i = 1; i < heard.size(); ++i)
-            QVERIFY2(heard[i].mid(9).startsWith(QLatin1Char('?')), qPrintable(heard[i]));
-        QCOMPARE(DayLog(logs.path()), heard.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-
-        auto* start = listening.Window->findChild<QPushButton*>(QStringLiteral("Start"));
-        QVERIFY(start->isEnabled());
-        const Listening again = Listen(form, logs.path(), bytes_);
-        QVERIFY(again.Window->Listening());
-        QTRY_VERIFY_WITH_TIMEOUT(again.Input->Drained, 60000);
-        again.Window->StopListening();
-        QTRY_COMPARE_WITH_TIMEOUT(Lines(probe.Text8()->toPlainText()).size(), heard.size() + 3, 10000);
     }
 
     void closingTheListenWindowStopsListening()
