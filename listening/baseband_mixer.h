@@ -13,6 +13,12 @@ namespace vornak::listening {
 // onto it.
 class BasebandMixer {
 public:
+    // White noise in comes out with each sample correlated with its
+    // neighbours by this much (the triangle's halves overlap; further out,
+    // nothing), so a mean over n samples keeps (1 + 2 * this * (n - 1) / n) / n
+    // of one sample's noise power.
+    static constexpr double kNeighbourCorrelation = 0.25;
+
     explicit BasebandMixer(double sampleRate);
 
     double OutputRate() const { return outputRate_; }

@@ -2,6 +2,10 @@
 
 #include "decoding/beacon_line.h"
 #include "decoding/frame_layout.h"
+#include "morse_code.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace vornak::listening {
 
@@ -33,20 +37,12 @@ std::vector<std::size_t> EFrameWords()
 FrameGrammar MakeGrammar(FrameKind kind)
 {
     FrameGrammar grammar{kind, {}};
-    for (std::size_t i = 0; i < kCallSign.size(); ++i)
-        grammar.Positions.push_back({kCallSign.substr(i, 1), kAnyLetter});
-    grammar.Positions.push_back({kind == FrameKind::TFrame ? "T" : "E", kAnyLetter});
+    for (const char c : kCallSign)
+        grammar.Positions.push_back({kAnyLetter, c});
+    grammar.Positions.push_back({kAnyLetter, kind == FrameKind::TFrame ? 'T' : 'E'});
     const std::size_t length = kind == FrameKind::TFrame ? kTFrameLength : kEFrameLength;
     for (std::size_t i = 1; i < length; ++i)
-        grammar.Positions.push_back({kFieldLetters, kFieldLetters});
-    // Word gaps after the call sign and after each word of the layout.
-    std::size_t at = kCallSign.size() - 1;
-    grammar.Positions[at].WordGapAfter = true;
-    for (std::size_t width : kind == FrameKind::TFrame ? TFrameWords() : EFrameWords()) {
-        at += width;
-        if (at < grammar.Positions.size())
-            grammar.Positions[at].WordGapAfter = true;
-    }
+        grammar.Positions.push_back({kFieldLetters, 0});
     return grammar;
 }
 
@@ -57,6 +53,40 @@ const FrameGrammar& GrammarOf(FrameKind kind)
     static const FrameGrammar t = MakeGrammar(FrameKind::TFrame);
     static const FrameGrammar e = MakeGrammar(FrameKind::EFrame);
     return kind == FrameKind::TFrame ? t : e;
+}
+
+int ShortestFrameDots()
+{
+    int shortest = std::numeric_limits<int>::max();
+    for (FrameKind kind : {FrameKind::TFrame, FrameKind::EFrame}) {
+        const std::vector<FramePosition>& slots = GrammarOf(kind).Positions;
+        int dots = (static_cast<int>(slots.size()) - 1) * kLetterGapDots;
+        for (const FramePosition& slot : slots) {
+            int letter = std::numeric_limits<int>::max();
+            for (char c : slot.Letters)
+                letter = std::min(letter, LetterDots(c));
+            dots += slot.Expected != 0 ? LetterDots(slot.Expected) : letter;
+        }
+        shortest = std::min(shortest, dots);
+    }
+    return shortest;
+}
+
+int LongestFrameDots()
+{
+    int longest = 0;
+    for (FrameKind kind : {FrameKind::TFrame, FrameKind::EFrame}) {
+        const std::vector<FramePosition>& slots = GrammarOf(kind).Positions;
+        int dots = (static_cast<int>(slots.size()) - 1) * kLongestGapDots;
+        for (const FramePosition& slot : slots) {
+            int letter = 0;
+            for (char c : slot.Letters)
+                letter = std::max(letter, LetterDots(c));
+            dots += slot.Expected != 0 ? LetterDots(slot.Expected) : letter;
+        }
+        longest = std::max(longest, dots);
+    }
+    return longest;
 }
 
 std::string FrameLine(FrameKind kind, std::string_view letters)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vornak::listening {
 
@@ -28,6 +29,10 @@ struct Transmission {
     // A transmission not fully resolved has '?' for each unresolved character
     // and a leading '?', so no reader can take it for a frame.
     std::string Text;
+    // The frame's characters as most probably keyed (the call sign first,
+    // blanks left out), each with the posterior that it is right.
+    std::string Letters;
+    std::vector<double> LetterProbability;
 };
 
 // What the decoder is locked on now, for a live display.

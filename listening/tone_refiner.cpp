@@ -1,72 +1,97 @@
 #include "tone_refiner.h"
 
-#include "fftw_plan_lock.h"
-
-#include <fftw3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <span>
 
 namespace vornak::listening {
 
 namespace {
 constexpr double kWindowSeconds = 2.5;
-constexpr double kSearchHz = 40;
-constexpr double kPeakOverMedian = 8; // a window whose peak stands lower says nothing
+// The lags the tone's turn is measured over, in seconds: first a short one,
+// whose phase cannot wrap for the offsets the tracker leaves (up to about
+// 50 Hz), then a longer one, finer, after the first's offset is out.
+constexpr double kCoarseLagSeconds = 0.01;
+constexpr double kFineLagSeconds = 0.05;
+// A window whose samples agree in their turn less than this many times what
+// noise alone gives says nothing.
+constexpr double kOverNoise = 4;
+
+// The tone's offset over samples [from, to): the phase the samples turn by
+// over `lag` samples, from the sum of each sample times the conjugate of the
+// one `lag` before, with `guess` Hz taken out first. A keyed carrier's
+// envelope is real and never negative, so every key-down pair turns the same
+// way; the peak of a spectrum, by contrast, can be a sideband of the keying
+// (a whole frame's spectrum peaked 2.4 Hz off the carrier). Empty where the
+// samples agree no better than noise.
+std::optional<double> TurnHz(std::span<const std::complex<float>> baseband, std::size_t from, std::size_t to, std::size_t lag,
+                             double guess, double rate)
+{
+    std::complex<double> sum;
+    double magnitudes = 0;
+    const std::complex<double> unturn = std::polar(1.0, -2 * std::numbers::pi * guess * static_cast<double>(lag) / rate);
+    for (std::size_t n = from + lag; n < to; ++n) {
+        const std::complex<double> product = std::complex<double>(baseband[n]) * std::conj(std::complex<double>(baseband[n - lag]));
+        sum += product;
+        magnitudes += std::abs(product);
+    }
+    const double pairs = static_cast<double>(to - from - lag);
+    if (magnitudes <= 0 || std::abs(sum) < kOverNoise * magnitudes / std::sqrt(pairs))
+        return std::nullopt;
+    return guess + std::arg(sum * unturn) * rate / (2 * std::numbers::pi * static_cast<double>(lag));
+}
+
+// The tone's trend beyond the windows: a least-squares line through
+// `kTrendWindows` of them from `first` (a constant with one).
+constexpr std::size_t kTrendWindows = 5;
+
+struct ToneTrend {
+    double Centre = 0;
+    double Hz = 0;
+    double HzPerSample = 0;
+    double At(double t) const { return Hz + HzPerSample * (t - Centre); }
+};
+
+ToneTrend TrendOf(const std::vector<double>& centres, const std::vector<double>& offsets, std::size_t first)
+{
+    const std::size_t last = std::min(centres.size(), first + kTrendWindows);
+    const auto count = static_cast<double>(last - first);
+    ToneTrend trend;
+    for (std::size_t k = first; k < last; ++k) {
+        trend.Centre += centres[k] / count;
+        trend.Hz += offsets[k] / count;
+    }
+    double covariance = 0;
+    double spread = 0;
+    for (std::size_t k = first; k < last; ++k) {
+        covariance += (centres[k] - trend.Centre) * (offsets[k] - trend.Hz);
+        spread += (centres[k] - trend.Centre) * (centres[k] - trend.Centre);
+    }
+    trend.HzPerSample = spread > 0 ? covariance / spread : 0.0;
+    return trend;
+}
+
 } // namespace
 
 double RefineTone(std::vector<std::complex<float>>& baseband, double rate)
 {
-    std::size_t window = 1;
-    while (static_cast<double>(window) < kWindowSeconds * rate)
-        window *= 2;
-    if (baseband.size() < window)
+    const auto window = static_cast<std::size_t>(kWindowSeconds * rate);
+    if (window < 8 || baseband.size() < window)
         return 0;
-    const std::size_t size = 2 * window; // zero-padded
     const std::size_t hop = window / 4;
-    std::vector<std::complex<float>> in(size);
-    std::vector<std::complex<float>> out(size);
-    fftwf_plan plan;
-    {
-        std::lock_guard lock(FftwPlanLock());
-        plan = fftwf_plan_dft_1d(static_cast<int>(size), reinterpret_cast<fftwf_complex*>(in.data()),
-                                 reinterpret_cast<fftwf_complex*>(out.data()), FFTW_FORWARD, FFTW_ESTIMATE);
-    }
-    const double binHz = rate / static_cast<double>(size);
-    const auto reach = static_cast<std::ptrdiff_t>(kSearchHz / binHz);
+    const auto coarse = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(kCoarseLagSeconds * rate)));
+    const auto fine = std::max<std::size_t>(coarse, static_cast<std::size_t>(std::lround(kFineLagSeconds * rate)));
     std::vector<double> centres;
     std::vector<double> offsets;
-    std::vector<double> power(static_cast<std::size_t>(2 * reach + 1));
-    std::vector<float> hann(window);
-    for (std::size_t n = 0; n < window; ++n)
-        hann[n] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(window)));
     for (std::size_t at = 0; at + window <= baseband.size(); at += hop) {
-        std::fill(in.begin(), in.end(), std::complex<float>{});
-        for (std::size_t n = 0; n < window; ++n)
-            in[n] = baseband[at + n] * hann[n];
-        fftwf_execute(plan);
-        for (std::ptrdiff_t k = -reach; k <= reach; ++k) {
-            const auto bin = static_cast<std::size_t>((k + static_cast<std::ptrdiff_t>(size)) % static_cast<std::ptrdiff_t>(size));
-            power[static_cast<std::size_t>(k + reach)] = std::norm(std::complex<double>(out[bin]));
-        }
-        std::vector<double> sorted = power;
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-        const double median = sorted[sorted.size() / 2];
-        const auto peak = static_cast<std::size_t>(std::max_element(power.begin() + 1, power.end() - 1) - power.begin());
-        if (power[peak] < kPeakOverMedian * median)
+        const std::optional<double> rough = TurnHz(baseband, at, at + window, coarse, 0.0, rate);
+        if (!rough)
             continue;
-        const double a = std::log(power[peak - 1] + 1e-30);
-        const double b = std::log(power[peak] + 1e-30);
-        const double c = std::log(power[peak + 1] + 1e-30);
-        const double denominator = a - 2 * b + c;
-        const double shift = denominator < 0 ? std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5) : 0.0;
+        const std::optional<double> close = TurnHz(baseband, at, at + window, fine, *rough, rate);
         centres.push_back(static_cast<double>(at + window / 2));
-        offsets.push_back((static_cast<double>(peak) - static_cast<double>(reach) + shift) * binHz);
-    }
-    {
-        std::lock_guard lock(FftwPlanLock());
-        fftwf_destroy_plan(plan);
+        offsets.push_back(close.value_or(*rough));
     }
     if (offsets.empty())
         return 0;
@@ -77,8 +102,13 @@ double RefineTone(std::vector<std::complex<float>>& baseband, double rate)
         std::sort(three, three + 3);
         smooth[k] = three[1];
     }
-    // Between window centres a straight line; beyond the first and last,
-    // the line through the nearest two goes on (the tone drifts on there).
+    // Between window centres a straight line. Beyond the first and last the
+    // tone drifts on, along the line that fits the nearest few: the line
+    // through the last two alone, each a fraction of a hertz off, turned
+    // the last letters by a hertz or more, and marks against their own
+    // neighbours' phase.
+    const ToneTrend head = TrendOf(centres, smooth, 0);
+    const ToneTrend tail = TrendOf(centres, smooth, centres.size() > kTrendWindows ? centres.size() - kTrendWindows : 0);
     std::complex<double> rotation{1, 0};
     double mean = 0;
     std::size_t segment = 0;
@@ -86,10 +116,16 @@ double RefineTone(std::vector<std::complex<float>>& baseband, double rate)
         const double t = static_cast<double>(n);
         while (segment + 2 < centres.size() && centres[segment + 1] <= t)
             ++segment;
-        double hz = smooth[segment];
-        if (segment + 1 < centres.size()) {
-            const double w = (t - centres[segment]) / (centres[segment + 1] - centres[segment]);
-            hz = smooth[segment] * (1 - w) + smooth[segment + 1] * w;
+        double hz = 0;
+        if (t < centres.front()) {
+            hz = head.At(t);
+        } else if (t > centres.back()) {
+            hz = tail.At(t);
+        } else {
+            const std::size_t next = std::min(segment + 1, centres.size() - 1);
+            const double span = centres[next] - centres[segment];
+            const double w = span > 0 ? (t - centres[segment]) / span : 0.0;
+            hz = smooth[segment] * (1 - w) + smooth[next] * w;
         }
         mean += hz;
         baseband[n] *= std::complex<float>(rotation);

@@ -1,5 +1,6 @@
 #include "tone_search.h"
 
+#include "digital_silence.h"
 #include "fftw_plan_lock.h"
 
 #include <fftw3.h>
@@ -21,6 +22,15 @@ constexpr double kFastSeconds = 0.4;    // averaging of the spectrum that tracks
 constexpr double kPresenceSeconds = 0.15; // averaging of the power at the tone
 constexpr double kPresenceCap = 30;
 constexpr double kLockRatio = 3.0;      // peak over floor that locks
+// No spectrum of noise, however briefly averaged, holds a bin a thousand
+// times over its median (an exponential's tail there is e^-690): a peak that
+// high is a tone, and locks without waiting for the average.
+constexpr double kUnmistakableRatio = 1000;
+// One spectrum's median over the whole tone range moves a few per cent from
+// one spectrum of steady noise to the next, and no tone moves it: risen ten
+// times over the floor, the noise itself has changed (a receiver's hiss
+// starting after silence), and what the averages hold no longer describes it.
+constexpr double kNoiseRisenRatio = 10;
 constexpr double kTrackRatio = 1.6;     // peak over floor still worth following
 constexpr double kTrackSpanHz = 45;     // the tracked peak is looked for this far either side
 constexpr double kLoseAfterSeconds = 20; // nothing to follow this long: search again
@@ -105,6 +115,37 @@ void ToneSearch::Process(std::span<const float> samples)
     }
 }
 
+// Lost: search afresh. With a hint the search starts back at it, or noise
+// peaks followed through a long gap would leave the tone parked where the
+// beacon never comes back to.
+void ToneSearch::Lose()
+{
+    locked_ = false;
+    if (hint_) {
+        toneHz_ = *hint_;
+        rateHz_ = 0;
+    }
+}
+
+// Digital silence is no input: it teaches the noise floor nothing (a floor
+// learnt on it is zero, and the first hiss after it then stands out as a
+// tone) and holds no tone. A tone followed coasts as through a gap, and is
+// given up after as long a quiet as anywhere else.
+void ToneSearch::NothingHeard(double hopSeconds)
+{
+    const double fall = 1 - std::min(1.0, hopSeconds / kPresenceSeconds); // as after a mark's end
+    presencePower_ *= fall;
+    presence_ *= fall;
+    afterSilence_ = true;
+    if (!locked_)
+        return;
+    toneHz_ = std::clamp(toneHz_ + rateHz_ * hopSeconds, kLowestToneHz - kHintSpanHz, std::min(kHighestToneHz + kHintSpanHz, 0.45 * rate_));
+    rateHz_ *= 0.995;
+    quietSeconds_ += hopSeconds;
+    if (quietSeconds_ > kLoseAfterSeconds)
+        Lose();
+}
+
 double ToneSearch::Floor(const std::vector<double>& spectrum)
 {
     // Over the whole tone range even with a hint: in a hint's narrow band the
@@ -134,23 +175,35 @@ double ToneSearch::PeakNear(const std::vector<double>& spectrum, std::size_t fro
 
 void ToneSearch::Analyse()
 {
+    const double hopSeconds = static_cast<double>(size_ / 2) / rate_;
+    if (IsDigitalSilence(input_)) {
+        NothingHeard(hopSeconds);
+        return;
+    }
+    // A search afresh after silence starts its averages afresh: what they
+    // held came from before it, and a tone there may be long gone.
+    if (afterSilence_ && !locked_)
+        hops_ = 0;
+    afterSilence_ = false;
     for (std::size_t n = 0; n < size_; ++n)
         fft_->In[n] = input_[n] * window_[n];
     fftwf_execute_dft_r2c(fft_->Plan, fft_->In, fft_->Out);
-    const double hopSeconds = static_cast<double>(size_ / 2) / rate_;
+    for (std::size_t k = 0; k < power_.size(); ++k)
+        power_[k] = double(fft_->Out[k][0]) * fft_->Out[k][0] + double(fft_->Out[k][1]) * fft_->Out[k][1];
+    if (hops_ > 0 && Floor(power_) > kNoiseRisenRatio * floorSlow_)
+        hops_ = 0;
     // A running mean until the averaging time is reached, then leaky.
     const double slow = std::max(hopSeconds / kSlowSeconds, 1.0 / static_cast<double>(hops_ + 1));
     const double fast = std::max(hopSeconds / kFastSeconds, 1.0 / static_cast<double>(hops_ + 1));
     for (std::size_t k = 0; k < slow_.size(); ++k) {
-        const double power = double(fft_->Out[k][0]) * fft_->Out[k][0] + double(fft_->Out[k][1]) * fft_->Out[k][1];
-        power_[k] = power;
-        slow_[k] += slow * (power - slow_[k]);
-        fast_[k] += fast * (power - fast_[k]);
+        slow_[k] += slow * (power_[k] - slow_[k]);
+        fast_[k] += fast * (power_[k] - fast_[k]);
     }
     ++hops_;
 
-    // The floors move slowly; a fresh median every few hops is plenty.
-    if (hops_ % 4 == 1 || floorSlow_ <= 0) {
+    // The floors move slowly; a fresh median every few hops is plenty (and
+    // at once when the averages start).
+    if (hops_ % 4 == 1) {
         floorSlow_ = Floor(slow_);
         floorFast_ = Floor(fast_);
     }
@@ -175,8 +228,8 @@ void ToneSearch::Analyse()
         const double hz = PeakNear(slow_, bandFrom_, bandTo_, bin);
         peakOverFloor_ = slow_[bin] / floorSlow;
         // Only once the spectrum has averaged long enough that no noise
-        // peak comes near the lock ratio.
-        if (static_cast<double>(hops_) * hopSeconds >= kSlowSeconds && peakOverFloor_ > kLockRatio) {
+        // peak comes near the lock ratio; time without input does not count.
+        if ((static_cast<double>(hops_) * hopSeconds >= kSlowSeconds && peakOverFloor_ > kLockRatio) || peakOverFloor_ > kUnmistakableRatio) {
             locked_ = true;
             toneHz_ = hz;
             rateHz_ = 0;
@@ -205,15 +258,8 @@ void ToneSearch::Analyse()
     } else {
         rateHz_ *= 0.995; // coast through gaps and fades
         quietSeconds_ += hopSeconds;
-        // Lost: search afresh. With a hint the search starts back at it,
-        // or noise peaks followed through a long gap would leave the tone
-        // parked where the beacon never comes back to.
         if (quietSeconds_ > kLoseAfterSeconds) {
-            locked_ = false;
-            if (hint_) {
-                toneHz_ = *hint_;
-                rateHz_ = 0;
-            }
+            Lose();
             presence_ = hint_ ? presenceAt(toneHz_) : 0.0;
             return;
         }

@@ -37,6 +37,8 @@ public:
 
 private:
     void Analyse();
+    void NothingHeard(double hopSeconds);
+    void Lose();
     double PeakNear(const std::vector<double>& spectrum, std::size_t from, std::size_t to, std::size_t& bin) const;
     double Floor(const std::vector<double>& spectrum);
 
@@ -64,7 +66,8 @@ private:
     double peakOverFloor_ = 0;
     double presence_ = 0;
     double quietSeconds_ = 0;
-    std::size_t hops_ = 0;
+    std::size_t hops_ = 0; // spectra averaged since the averages (re)started
+    bool afterSilence_ = false;
 };
 
 } // namespace vornak::listening

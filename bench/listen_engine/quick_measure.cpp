@@ -7,10 +7,12 @@
 
 #include "frame_score.h"
 #include "listening/listener.h"
+#include "decoding/beacon_line.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <cstdio>
 #include <optional>
@@ -23,6 +25,73 @@ namespace {
 using vornak::listen_bench::EditDistance;
 using vornak::listen_bench::Normalised;
 
+// Letters of the frames heard, by how sure the decoder was of each: how
+// many, how many were wrong, and how many it expected to be wrong (the sum
+// of their posterior errors). A calibrated decoder's two agree.
+struct Calibration {
+    static constexpr std::array<double, 5> kEdges{0.9, 0.99, 0.999, 0.9999, 1.0000001};
+    std::array<std::size_t, 4> Letters{};
+    std::array<std::size_t, 4> Wrong{};
+    std::array<double, 4> Expected{};
+
+    void Add(double probability, bool right)
+    {
+        for (std::size_t b = 0; b + 1 < kEdges.size(); ++b)
+            if (probability >= kEdges[b] && probability < kEdges[b + 1]) {
+                ++Letters[b];
+                Wrong[b] += right ? 0 : 1;
+                Expected[b] += 1 - probability;
+            }
+    }
+    Calibration& operator+=(const Calibration& other)
+    {
+        for (std::size_t b = 0; b < Letters.size(); ++b) {
+            Letters[b] += other.Letters[b];
+            Wrong[b] += other.Wrong[b];
+            Expected[b] += other.Expected[b];
+        }
+        return *this;
+    }
+    void Print() const
+    {
+        const char* names[] = {"0.9-0.99", "0.99-0.999", "0.999-0.9999", "0.9999-1"};
+        for (std::size_t b = 0; b < Letters.size(); ++b)
+            std::printf("  posterior %-12s letters %7zu  wrong %5zu  expected %8.2f\n", names[b], Letters[b], Wrong[b], Expected[b]);
+    }
+};
+
+// Frames whose every field letter is as sure as each bound asks, copied
+// right or wrong: what a looser or stricter sure bound would give (the
+// listener's own is the last). Frames matched by time as for the rest.
+struct AtBounds {
+    static constexpr std::array<double, 3> kBounds{1e-2, 1e-3, 1e-4};
+    std::array<std::size_t, 3> Copied{};
+    std::array<std::size_t, 3> Wrong{};
+
+    void Add(const std::vector<double>& probability, std::size_t from, bool right)
+    {
+        for (std::size_t b = 0; b < kBounds.size(); ++b) {
+            const bool sure = std::all_of(probability.begin() + static_cast<std::ptrdiff_t>(std::min(from, probability.size())), probability.end(),
+                                          [&](double p) { return p >= 1 - kBounds[b]; });
+            Copied[b] += sure && right;
+            Wrong[b] += sure && !right;
+        }
+    }
+    AtBounds& operator+=(const AtBounds& other)
+    {
+        for (std::size_t b = 0; b < kBounds.size(); ++b) {
+            Copied[b] += other.Copied[b];
+            Wrong[b] += other.Wrong[b];
+        }
+        return *this;
+    }
+    void Print(std::size_t lines) const
+    {
+        for (std::size_t b = 0; b < kBounds.size(); ++b)
+            std::printf("  sure bound %-8g frames %zu/%zu  wrong %zu\n", kBounds[b], Copied[b], lines, Wrong[b]);
+    }
+};
+
 // What one recording gave.
 struct Tally {
     std::size_t Lines = 0;
@@ -31,25 +100,32 @@ struct Tally {
     std::size_t Errors = 0;
     std::size_t Characters = 0;
     std::size_t Printed = 0;
+    std::size_t Missed = 0; // keyed transmissions no printed line overlaps
     double Seconds = 0;
     double Audio = 0;
+    Calibration Letters;
+    AtBounds Bounds;
 
     Tally& operator+=(const Tally& other)
     {
+        Letters += other.Letters;
+        Bounds += other.Bounds;
         Lines += other.Lines;
         Copied += other.Copied;
         Wrong += other.Wrong;
         Errors += other.Errors;
         Characters += other.Characters;
         Printed += other.Printed;
+        Missed += other.Missed;
         Seconds += other.Seconds;
         Audio += other.Audio;
         return *this;
     }
     void Print() const
     {
-        std::printf("frames %zu/%zu  wrong %zu  CER %.2f%%  printed %zu  speed %.0fx real time (one core)\n", Copied, Lines, Wrong,
-                    100.0 * static_cast<double>(Errors) / static_cast<double>(std::max<std::size_t>(Characters, 1)), Printed, Audio / Seconds);
+        std::printf("frames %zu/%zu  wrong %zu  CER %.2f%%  printed %zu  without a line %zu  speed %.0fx real time (one core)\n", Copied, Lines,
+                    Wrong, 100.0 * static_cast<double>(Errors) / static_cast<double>(std::max<std::size_t>(Characters, 1)), Printed, Missed,
+                    Audio / Seconds);
     }
 };
 
@@ -90,6 +166,7 @@ Tally Measure(const vornak::beacon_audio::RenderSettings& s, std::size_t frames,
             }
         }
         if (match == heard.size()) {
+            ++tally.Missed;
             tally.Errors += truth.size();
             if (verbose)
                 std::printf("MISSED  %s\n", line.Text.c_str());
@@ -101,6 +178,19 @@ Tally Measure(const vornak::beacon_audio::RenderSettings& s, std::size_t frames,
         tally.Errors += EditDistance(got, truth);
         // Word gaps carry nothing: a frame is copied when its characters are.
         const bool exact = t.Certain && got == truth;
+        // Each field character against the one keyed (the call sign and the
+        // kind letter are printed as the beacon sends them).
+        const std::string keyed = std::string(vornak::kCallSign) + truth;
+        for (std::size_t i = vornak::kCallSign.size() + 1; i < t.Letters.size() && i < t.LetterProbability.size(); ++i) {
+            const bool right = i < keyed.size() && keyed[i] == t.Letters[i] && t.Letters.size() == keyed.size();
+            tally.Letters.Add(t.LetterProbability[i], right);
+            if (verbose && !right && t.LetterProbability[i] >= 0.999)
+                std::printf("SURE BUT WRONG  letter %zu: %c read as %c at %.6f, in %s\n", i, i < keyed.size() ? keyed[i] : '-', t.Letters[i],
+                            t.LetterProbability[i], line.Text.c_str());
+        }
+        if (!t.LetterProbability.empty())
+            tally.Bounds.Add(t.LetterProbability, vornak::kCallSign.size(),
+                             t.Letters.size() == keyed.size() && t.Letters.compare(vornak::kCallSign.size(), std::string::npos, keyed, vornak::kCallSign.size()) == 0);
         tally.Copied += exact;
         if (t.Certain && !exact)
             ++tally.Wrong;
@@ -177,5 +267,7 @@ int main(int argc, char** argv)
     }
     std::printf("seeds %llu to %llu: ", static_cast<unsigned long long>(seeds[0]), static_cast<unsigned long long>(seeds[1]));
     all.Print();
+    all.Letters.Print();
+    all.Bounds.Print(all.Lines);
     return 0;
 }

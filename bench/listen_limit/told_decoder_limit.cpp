@@ -4,7 +4,7 @@
 // the speed, and where each transmission's dot lattice lies. It weighs every
 // dot place by the best test there is, correlation with that carrier, and
 // reads each frame as a whole under the beacon's grammar with the decoder's
-// own frame search. No decoder that must find these things for itself copies
+// own reading of every letter's posterior. No decoder that must find these things for itself copies
 // more; a goal above its sure column cannot be met without wrong frames.
 //
 // Told less, it shows what each piece of knowledge is worth:
@@ -18,8 +18,9 @@
 #include "decoding/beacon_line.h"
 #include "frame_score.h"
 #include "listening/frame_grammar.h"
-#include "listening/frame_search.h"
+#include "listening/frame_posterior.h"
 #include "listening/keying_envelope.h"
+#include "listening/posterior_reading.h"
 #include "listening/transmission_decoder.h"
 #include "sample_beacon_lines.h"
 #include "sweep_points.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <complex>
 #include <cstdio>
 #include <string>
@@ -94,34 +96,59 @@ struct Tally {
     std::size_t Characters = 0;
 };
 
+// A dash's evidence as its three dots': with the carrier known, the test
+// on each dot's samples is exact and the three add.
+std::vector<float> DashEvidence(const std::vector<float>& dots)
+{
+    std::vector<float> dashes(dots.size(), kNoMark);
+    for (std::size_t t = 0; t + 2 * kStepsPerDot < dots.size(); ++t)
+        dashes[t] = dots[t] + dots[t + kStepsPerDot] + dots[t + 2 * kStepsPerDot];
+    return dashes;
+}
+
 void ReadLine(const beacon_audio::Rendering& rendering, const beacon_audio::RenderedLine& line, double wpm, const Told& told,
               Tally& tally)
 {
     const double dot = 1.2 / wpm;
     const double origin = line.StartSeconds - kMarginDots * dot;
     const int dots = static_cast<int>(std::ceil((line.EndSeconds - line.StartSeconds) / dot)) + 2 * kMarginDots;
-    const std::vector<float> evidence = DotEvidence(rendering, origin, dot, dots, told);
-    const std::vector<float> dashes = listening::DashEvidence(evidence, kStepsPerDot);
+    listening::MarkEvidence evidence;
+    evidence.StepsPerDot = kStepsPerDot;
+    evidence.Dot = DotEvidence(rendering, origin, dot, dots, told);
+    evidence.Dash = DashEvidence(evidence.Dot);
 
-    listening::FrameReading best;
-    for (listening::FrameKind kind : {listening::FrameKind::TFrame, listening::FrameKind::EFrame}) {
-        listening::FrameReading reading =
-            listening::SearchFrame(evidence, dashes, kStepsPerDot, listening::GrammarOf(kind).Positions);
-        if (best.Letters.empty() || reading.Score > best.Score)
-            best = std::move(reading);
+    // Both kinds weighed, each as probable as its evidence says.
+    std::string best;
+    double bestEvidence = -std::numeric_limits<double>::infinity();
+    double total = 0;
+    std::vector<double> probability;
+    std::vector<listening::FramePosterior> readings;
+    for (listening::FrameKind kind : {listening::FrameKind::TFrame, listening::FrameKind::EFrame})
+        readings.push_back(listening::ReadFramePosterior(evidence, listening::FramePositionsOf(kind)));
+    for (const listening::FramePosterior& reading : readings)
+        if (reading.Fits)
+            bestEvidence = std::max(bestEvidence, reading.LogEvidence);
+    for (const listening::FramePosterior& reading : readings)
+        total += reading.Fits ? std::exp(reading.LogEvidence - bestEvidence) : 0.0;
+    bool sure = false;
+    for (const listening::FramePosterior& reading : readings) {
+        if (!reading.Fits || reading.LogEvidence != bestEvidence)
+            continue;
+        best = reading.Best;
+        const double kind = 1 / total;
+        sure = true;
+        // The call sign is known: only the kind and value letters must be sure.
+        for (std::size_t i = kCallSign.size(); i < reading.BestProbability.size(); ++i)
+            sure = sure && kind * reading.BestProbability[i] >= 1 - listening::TransmissionDecoder::kSureError;
     }
     std::string sent = line.Text;
     std::erase(sent, ' ');
-    const bool right = best.Letters == sent;
-    bool sure = true;
-    // The call sign is known: only the kind and value letters must be sure.
-    for (std::size_t i = kCallSign.size(); i < best.Margins.size(); ++i)
-        sure = sure && best.Margins[i] >= listening::TransmissionDecoder::kSureMargin;
+    const bool right = best == sent;
     ++tally.Frames;
     tally.Right += right;
     tally.Sure += sure && right;
     tally.SureWrong += sure && !right;
-    tally.Errors += listen_bench::EditDistance(best.Letters, sent);
+    tally.Errors += listen_bench::EditDistance(best, sent);
     tally.Characters += sent.size();
 }
 
@@ -147,8 +174,8 @@ int main(int argc, char** argv)
     told.Phase = !unknownPhase;
     told.Lattice = !freeTiming;
 
-    std::printf("| condition | SNR dB | goal | told: frames | told: CER | told: sure (margin ≥ %.0f) | told: sure but wrong |\n",
-                listening::TransmissionDecoder::kSureMargin);
+    std::printf("| condition | SNR dB | goal | told: frames | told: CER | told: sure (error < %g a letter) | told: sure but wrong |\n",
+                listening::TransmissionDecoder::kSureError);
     std::printf("|---|---|---|---|---|---|---|\n");
     for (std::size_t index = 0; index < std::size(kSweep); ++index) {
         const listen_bench::Point& point = kSweep[index];

@@ -87,6 +87,46 @@ TEST_F(RenderedPass, JsonLinesCarryTimesAndEstimates)
     EXPECT_GT(object.at("confidence").get<double>(), 0.5);
 }
 
+using RecordingOfAPass = testing_files::TempFolder;
+
+// Hiss that starts only after a silent lead-in (a receiver or SDR program
+// started late, a recording padded with silence): the step from silence to
+// hiss once took the tone search, and the first transmission was lost.
+TEST_F(RecordingOfAPass, SilentLeadInLosesNoTransmission)
+{
+    const auto lines = beacon_audio::SampleBeaconLines(2, 11);
+    beacon_audio::RenderSettings settings;
+    settings.SnrDb = 20;
+    settings.LeadSilenceSeconds = 10;
+    const auto wav = folder_ / "late.wav";
+    ASSERT_TRUE(child_process::WriteRecording(wav, beacon_audio::RenderBeacon(lines, settings).Samples, 8000));
+    const ListenRun run = child_process::RunListen(folder_ / "run", {wav.string()});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, lines[0] + "\n" + lines[1] + "\n");
+}
+
+// A recording that ends while a transmission is under way: what was heard
+// of it is printed, marked doubtful, the rest of the frame as '?'. It once
+// printed nothing.
+TEST_F(RecordingOfAPass, EndingMidTransmissionPrintsWhatWasHeard)
+{
+    const std::string line = beacon_audio::SampleBeaconLines(1, 7).front();
+    beacon_audio::RenderSettings settings;
+    settings.SnrDb = 20;
+    const beacon_audio::Rendering rendering = beacon_audio::RenderBeacon(std::vector<std::string>{line}, settings);
+    const double cut = rendering.Lines.front().StartSeconds + 20;
+    const auto wav = folder_ / "cut.wav";
+    ASSERT_TRUE(child_process::WriteRecording(
+        wav, {rendering.Samples.begin(), rendering.Samples.begin() + static_cast<std::ptrdiff_t>(cut * settings.SampleRate)}, 8000));
+    const ListenRun run = child_process::RunListen(folder_ / "run", {wav.string()});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    ASSERT_EQ(run.Out.size(), line.size() + 2) << run.Out; // the doubt mark and the line end
+    // The call sign and the first word, keyed well before the cut, as keyed.
+    const std::size_t secondWord = line.find(' ', line.find(' ') + 1);
+    EXPECT_EQ(run.Out.substr(0, secondWord + 1), "?" + line.substr(0, secondWord)) << run.Out;
+    EXPECT_EQ(run.Out.substr(run.Out.size() - 3), "??\n") << run.Out;
+}
+
 using DamagedRecording = testing_files::TempFolder;
 
 // A recording damaged after its first transmission: that one is printed, then

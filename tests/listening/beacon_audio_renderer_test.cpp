@@ -334,7 +334,7 @@ TEST(Renderer, leadInAndSquelchAreDigitalSilence)
     RenderSettings s;
     s.SnrDb = 0;
     s.LeadSilenceSeconds = 5;
-    s.SquelchGaps = true;
+    s.SquelchHangSeconds = 0.3;
     const auto r = RenderBeacon(Lines({"E", "T"}), s);
     ASSERT_EQ(r.Lines.size(), 2u);
     EXPECT_NEAR(r.Lines[0].StartSeconds, 5 + s.GapSeconds, 1e-9);
@@ -344,7 +344,7 @@ TEST(Renderer, leadInAndSquelchAreDigitalSilence)
     };
     EXPECT_TRUE(allZero(0, 5));
     EXPECT_TRUE(allZero(r.Lines[0].EndSeconds + 0.5, r.Lines[1].StartSeconds - 0.5));
-    EXPECT_FALSE(allZero(r.Lines[1].StartSeconds - 0.2, r.Lines[1].StartSeconds));
+    EXPECT_FALSE(allZero(r.Lines[1].EndSeconds, r.Lines[1].EndSeconds + 0.2));
     EXPECT_GT(MeanSquare(r.Samples, s.SampleRate, r.Lines[1].StartSeconds, r.Lines[1].EndSeconds), 0);
 }
 

@@ -1,12 +1,13 @@
 // The listener's stages one by one, on short rendered signals.
 #include "beacon_audio_renderer.h"
+#include "sample_beacon_lines.h"
 
 #include "listening/baseband_mixer.h"
-#include "listening/carrier_reference.h"
 #include "listening/dot_length.h"
 #include "listening/keying_envelope.h"
 #include "listening/sample_history.h"
-#include "listening/sliding_extremes.h"
+#include "listening/tone_line.h"
+#include "listening/tone_refiner.h"
 #include "listening/tone_search.h"
 #include "listening/working_rate_decimator.h"
 
@@ -166,6 +167,50 @@ TEST(ToneSearch, noiseAloneLocksNothing)
     EXPECT_FALSE(locked);
 }
 
+// Hiss that starts after digital silence (a squelch opening, a receiver
+// started late): silence taught the noise floor nothing but zero, and the
+// step from it to the hiss once locked the search on a noise peak.
+TEST(ToneSearch, hissAfterDigitalSilenceLocksNothing)
+{
+    RenderSettings s;
+    s.SnrDb = 0;
+    s.GapSeconds = 20;
+    for (double silence : {0.5, 3.0, 60.0}) {
+        s.LeadSilenceSeconds = silence;
+        const auto r = RenderBeacon(std::vector<std::string>{}, s);
+        ToneSearch search(s.SampleRate, std::nullopt);
+        const std::size_t hop = search.HopSamples();
+        bool everLocked = false;
+        for (std::size_t at = 0; at + hop <= r.Samples.size(); at += hop) {
+            search.Process(std::span<const float>(r.Samples).subspan(at, hop));
+            everLocked = everLocked || search.Locked();
+        }
+        EXPECT_FALSE(everLocked) << silence;
+    }
+}
+
+// A tone followed, then a minute of digital silence, then hiss and a few
+// seconds later the next pass on another tone: the search must find that
+// one, not stay on the old tone or on a noise peak where the hiss began.
+TEST(ToneSearch, findsTheNextToneAfterAMinuteOfSilence)
+{
+    RenderSettings s;
+    s.SnrDb = 0;
+    s.GapSeconds = 0.5;
+    s.PitchHz = 650;
+    auto x = RenderBeacon(std::vector<std::string>{"QZ9K/B T5A3B2C1 W3 UA TT TWSN"}, s).Samples;
+    x.resize(x.size() + static_cast<std::size_t>(60 * s.SampleRate), 0.0f);
+    s.PitchHz = 900;
+    s.GapSeconds = 3;
+    s.Seed = 2;
+    const auto next = RenderBeacon(std::vector<std::string>{"QZ9K/B T5A3B2C1 W3 UA TT TWSN"}, s);
+    // Two seconds into its call sign: the old tone once held on well past it.
+    x.insert(x.end(), next.Samples.begin(), next.Samples.begin() + static_cast<std::ptrdiff_t>((next.Lines.front().StartSeconds + 2) * s.SampleRate));
+    bool locked = false;
+    EXPECT_NEAR(ToneAfter(x, s.SampleRate, std::nullopt, locked), 900, 5);
+    EXPECT_TRUE(locked);
+}
+
 std::vector<std::complex<float>> Baseband(double wpm, double snr, const std::string& text)
 {
     RenderSettings s;
@@ -213,49 +258,6 @@ TEST(KeyingEnvelope, noisePowerIgnoresTheKeyedValues)
     EXPECT_NEAR(NoisePower(power), 2.0, 0.1);
 }
 
-// Weak marks seen through a dot-long window: each rises and falls over a
-// window either side of its peak, and the low parts of those ramps pass
-// for noise where nothing says where the marks are.
-TEST(KeyingEnvelope, noiseAwayFromMarksLeavesTheirRampsOut)
-{
-    constexpr std::size_t kLength = 20;
-    std::mt19937 rng(1);
-    std::exponential_distribution<float> noise(0.5f); // mean 2
-    std::vector<float> power(30000);
-    std::vector<std::size_t> marks;
-    for (std::size_t m = 100; m + 100 < power.size(); m += 3 * kLength)
-        if (m % 7 < 4) // an uneven keying: some places marked, some not
-            marks.push_back(m);
-    for (std::size_t n = 0; n < power.size(); ++n) {
-        power[n] = noise(rng);
-        for (std::size_t m : marks)
-            if (const double d = std::abs(double(n) - double(m)); d < kLength) {
-                const double amplitude = 1 - d / kLength;
-                power[n] += static_cast<float>(38 * amplitude * amplitude);
-            }
-    }
-    EXPECT_GT(NoisePower(power), 2.2); // the ramps raise it
-    const std::optional<double> quiet = NoiseAwayFromMarks(power, marks, kLength);
-    ASSERT_TRUE(quiet);
-    EXPECT_NEAR(*quiet, 2.0, 0.1);
-    // Marks packed too close leave no stretch to measure in.
-    const std::vector<std::size_t> packed{100, 140, 180, 220};
-    EXPECT_FALSE(NoiseAwayFromMarks(power, packed, kLength));
-    EXPECT_FALSE(NoiseAwayFromMarks(power, {}, kLength));
-}
-
-TEST(KeyingEnvelope, markLikelihoodIsTheRicianOverTheExponential)
-{
-    // Signal-to-noise 4, observed power 4 times the noise:
-    // -4 + ln I0(2 * sqrt(16)) = -4 + ln I0(8) = -4 + ln 427.564 = 2.058.
-    EXPECT_NEAR(MarkLogLikelihood(4, 4, 1), 2.058, 0.001);
-    // Nothing observed: the whole signal power counts against a mark.
-    EXPECT_NEAR(MarkLogLikelihood(0, 9, 1), -9, 1e-9);
-    // Strong values use the Bessel function's asymptote: x = 2 * sqrt(100 * 100) = 200,
-    // -100 + 200 - 0.5 ln(2 pi 200) + ln(1 + 1/1600) = 96.434.
-    EXPECT_NEAR(MarkLogLikelihood(100, 100, 1), 96.434, 0.01);
-}
-
 // The fast ln I0 against the standard library's Bessel function, on both
 // sides of where the approximation changes form and far out.
 TEST(KeyingEnvelope, logBesselI0MatchesTheLibrary)
@@ -278,167 +280,42 @@ TEST(KeyingEnvelope, signalLevelFollowsAFadeAndHoldsOutsideTheTransmission)
     EXPECT_NEAR(level[2800], level[1900], 1); // held after the last keying
 }
 
-// Marks every 10 values (a dot's worth each), their power falling from 100
-// to 10 over the span as in a fade's slope, one of them lost to noise.
-TEST(KeyingEnvelope, levelFromMarksFollowsAFadeMarkByMarkAndNeverWeighsAMarkAgainstItself)
-{
-    constexpr std::size_t kCount = 3000;
-    constexpr std::size_t kLost = 1500;
-    std::vector<float> power(kCount, 1.0f);
-    std::vector<std::size_t> marks;
-    auto faded = [](std::size_t n) { return 100.0 * std::pow(0.1, static_cast<double>(n) / kCount); };
-    for (std::size_t n = 100; n < 2900; n += 10) {
-        marks.push_back(n);
-        power[n] = static_cast<float>(faded(n) + 1);
-    }
-    power[kLost] = 1.0f;
-    const auto level = LevelFromMarks(power, 1.0, marks, 20, 5);
-    for (std::size_t n : {300u, 1000u, 2000u, 2700u})
-        EXPECT_NEAR(level[n], faded(n), 0.05 * faded(n)) << n;
-    // The lost mark is weighed against its neighbours' level, not its own.
-    EXPECT_NEAR(level[kLost], faded(kLost), 0.05 * faded(kLost));
-    // Before the first and after the last mark the nearest level holds.
-    EXPECT_NEAR(level[0], level[100], 0.1 * level[100]);
-    EXPECT_NEAR(level[kCount - 1], level[2890], 0.1 * level[2890]);
-}
-
-// Measured sparsely and drawn straight between, a wide level is the level
-// measured everywhere, within a hair (up to the last value, and in the hold
-// before the first mark and after the last).
-TEST(KeyingEnvelope, levelFromMarksMeasuredSparselyMatchesItMeasuredEverywhere)
-{
-    std::vector<float> power(3000, 1.0f);
-    std::vector<std::size_t> marks;
-    for (std::size_t n = 100; n < 2900; n += 10) {
-        marks.push_back(n);
-        power[n] = static_cast<float>(1 + 100 * std::pow(0.1, static_cast<double>(n) / 3000) * (1 + 0.3 * std::sin(0.7 * double(n))));
-    }
-    const auto everywhere = LevelFromMarks(power, 1.0, marks, 120, 0);
-    const auto sparse = LevelFromMarks(power, 1.0, marks, 120, 0, 8);
-    ASSERT_EQ(sparse.size(), everywhere.size());
-    for (std::size_t n = 0; n < power.size(); ++n)
-        ASSERT_NEAR(sparse[n], everywhere[n], 0.005 * everywhere[n]) << n;
-}
-
-// Marks every 10 values through a fade's null, their power (noise taken
-// off) 2 + 200 x^2 with x the distance to it in hundreds of values, as a
-// carrier's power goes through a null. Averaging marks either side reads
-// the bottom ten times too high; bent along the marks, it reads the bottom.
-// Away from the null, and at the edge of the marks where only one side
-// holds the curve, the level stays the mean.
-TEST(KeyingEnvelope, levelFromMarksFollowingNullsReadsTheBottomOfANull)
-{
-    constexpr double kNull = 1500;
-    std::vector<float> power(3000, 1.0f);
-    std::vector<std::size_t> marks;
-    auto signal = [&](double n) { return 2 + 200 * ((n - kNull) / 100) * ((n - kNull) / 100); };
-    for (std::size_t n = 1000; n <= 2000; n += 10) {
-        marks.push_back(n);
-        power[n] = static_cast<float>(1 + signal(double(n)));
-    }
-    const auto mean = LevelFromMarks(power, 1.0, marks, 30, 5);
-    const auto followed = LevelFromMarks(power, 1.0, marks, 30, 5, 1, LevelShape::FollowNulls);
-    const auto bottom = static_cast<std::size_t>(kNull);
-    EXPECT_GT(mean[bottom], 10 * signal(kNull));
-    EXPECT_NEAR(followed[bottom], signal(kNull), 0.5);
-    EXPECT_NEAR(followed[bottom + 20], signal(kNull + 20), 0.1 * signal(kNull + 20));
-    for (std::size_t n : {1300u, 1700u, 1995u, 2000u, 2010u, 1000u})
-        EXPECT_EQ(followed[n], mean[n]) << n;
-}
-
-// Where the close level differs from the wide one by no more than its
-// noise, the wide one stands; a real step (a fade) keeps the close one.
-TEST(KeyingEnvelope, steadyWhereItAgreesTakesTheWideLevelOnlyWithinTheNoise)
-{
-    const double noise = 1;
-    // Wide level 20: one mark's power spreads by sqrt(2 * 20 + 1) = 6.4, four
-    // marks' mean by 3.2; three of those is 9.6.
-    std::vector<float> wide(4, 20.0f);
-    std::vector<float> close{20.0f, 27.0f, 14.0f, 5.0f};
-    SteadyWhereItAgrees(close, wide, noise, 4, 3);
-    EXPECT_EQ(close, (std::vector<float>{20.0f, 20.0f, 20.0f, 5.0f}));
-}
-
-// A carrier whose phase still turns 1.5 Hz (what mixing left), keyed on
-// marks every 8 values, in noise of power 1 per value.
-TEST(CarrierReference, findsThePhaseUnderAResidualTurnAndHowWellItKnowsIt)
-{
-    constexpr double kRate = 400;
-    constexpr std::size_t kCount = 4000;
-    std::mt19937 rng(7);
-    std::normal_distribution<float> gauss(0.0f, std::sqrt(0.5f));
-    auto phase = [](std::size_t n) { return 0.3 + 2 * std::numbers::pi * 1.5 * static_cast<double>(n) / kRate; };
-    std::vector<std::complex<float>> filtered(kCount);
-    std::vector<std::complex<float>> noiseOnly(kCount);
-    std::vector<std::size_t> marks;
-    for (std::size_t n = 0; n < kCount; ++n) {
-        noiseOnly[n] = {gauss(rng), gauss(rng)};
-        filtered[n] = std::complex<float>(std::polar(5.0, phase(n))) + std::complex<float>{gauss(rng), gauss(rng)};
-    }
-    for (std::size_t n = 20; n < kCount - 20; n += 8)
-        marks.push_back(n);
-    std::vector<std::size_t> places{20, 21, 500, 2001, 3979};
-    const auto carrier = CarrierAround(filtered, 1.0, marks, places, kRate, 0.06, 3);
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        const double error = std::arg(std::complex<double>(carrier[k].Phasor) * std::polar(1.0, -phase(places[k])));
-        EXPECT_LT(std::abs(error), 0.15) << places[k];
-        EXPECT_GT(carrier[k].Kappa, 8) << places[k];
-    }
-    // Marks that hold nothing but noise pin no phase down.
-    for (const CarrierEstimate& estimate : CarrierAround(noiseOnly, 1.0, marks, places, kRate, 0.06, 3))
-        EXPECT_LT(estimate.Kappa, 3);
-}
-
-TEST(CarrierReference, aKnownPhaseSharpensTheKeyDownTest)
-{
-    const CarrierEstimate unknown{};
-    const CarrierEstimate known{std::complex<float>(0, 2), 25};
-    struct Case {
-        std::complex<float> Z;
-        const char* What;
-        bool CoherentHigher;
-    };
-    // Level 16, noise 1: a key-down's output has magnitude 4.
-    const Case cases[] = {
-        {{0.0f, 4.0f}, "a mark in phase", true},
-        {{0.0f, 2.5f}, "a weak mark in phase", true},
-        {{0.0f, -4.0f}, "a mark in the opposite phase", false},
-        {{2.5f, 0.0f}, "power at right angles to the carrier", false},
-        {{0.3f, -0.4f}, "noise", false},
-    };
-    for (const Case& c : cases) {
-        const double rician = MarkLogLikelihood(std::norm(c.Z), 16, 1);
-        EXPECT_NEAR(CoherentMarkLogLikelihood(c.Z, 16, 1, unknown), rician, 1e-6) << c.What;
-        const double coherent = CoherentMarkLogLikelihood(c.Z, 16, 1, known);
-        EXPECT_EQ(coherent > rician, c.CoherentHigher) << c.What << ": " << coherent << " against " << rician;
-    }
-}
-
-// The least and greatest within a window either side match a plain scan,
-// for windows narrower than, as wide as and wider than the values, with
-// runs of equal values.
-TEST(SlidingExtremes, matchAPlainScanOfEveryWindow)
-{
-    std::mt19937 rng(5);
-    std::uniform_int_distribution<int> level(0, 9);
-    std::vector<float> values(200);
-    for (float& v : values)
-        v = static_cast<float>(level(rng));
-    for (std::size_t reach : {0u, 1u, 7u, 199u, 500u}) {
-        const auto low = SlidingMin(values, reach);
-        const auto high = SlidingMax(values, reach);
-        for (std::size_t n = 0; n < values.size(); ++n) {
-            const auto from = values.begin() + static_cast<std::ptrdiff_t>(n > reach ? n - reach : 0);
-            const auto to = values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), n + reach + 1));
-            ASSERT_EQ(low[n], *std::min_element(from, to)) << "reach " << reach << " at " << n;
-            ASSERT_EQ(high[n], *std::max_element(from, to)) << "reach " << reach << " at " << n;
-        }
-    }
-    EXPECT_TRUE(SlidingMax(std::vector<float>{}, 3).empty());
-}
-
 // Blocks of every size, across the ring's end and larger than the ring,
 // read back in pieces that wrap: the same as one value at a time.
+// The tone left over in a keyed transmission's baseband is found at the
+// carrier, not at a sideband of the keying: a whole frame's spectrum once
+// peaked 2.4 Hz off a carrier mixed exactly to 0 Hz, and the refiner turned
+// the baseband by that much.
+TEST(ToneRefiner, findsTheCarrierNotASidebandOfTheKeying)
+{
+    const auto lines = vornak::beacon_audio::SampleBeaconLines(1, 2);
+    for (const double offset : {0.0, 3.0, -7.5}) {
+        RenderSettings s;
+        s.PitchHz = 800 + offset;
+        const auto rendering = RenderBeacon(lines, s); // noiseless
+        BasebandMixer mixer(s.SampleRate);
+        std::vector<std::complex<float>> baseband;
+        mixer.Process(rendering.Samples, 800, baseband);
+        EXPECT_NEAR(RefineTone(baseband, mixer.OutputRate()), offset, 0.05) << offset;
+    }
+}
+
+// The tone a stretch is mixed with follows the tracker where most of it
+// agrees, a straight line through a drift, whatever noise pulled it off.
+TEST(ToneLine, followsTheTrackerWhereMostOfItAgrees)
+{
+    std::vector<double> times;
+    std::vector<double> hz;
+    for (int k = 0; k < 200; ++k) {
+        times.push_back(k);
+        hz.push_back(800 + 0.5 * k + (k % 17 == 0 ? 60.0 : 0.0)); // a few hops pulled far off
+    }
+    const ToneLine line = FitToneLine(times, hz, 0);
+    EXPECT_NEAR(line.Hz, 800, 0.01);
+    EXPECT_NEAR(line.Slope, 0.5, 0.001);
+    EXPECT_EQ(FitToneLine({}, {}, 650).At(10), 650);
+}
+
 TEST(SampleHistory, blocksReadAndWriteAsValueByValue)
 {
     constexpr std::size_t kCapacity = 7;

@@ -17,8 +17,6 @@ constexpr double kNoiseBandwidthHz = 2500;
 // The beacon's carrier amplitude before fading and noise: the mix is scaled
 // down from here only as far as needed to stay inside full scale.
 constexpr double kCarrierAmplitude = 0.5;
-// A squelch opens a little ahead of a transmission and closes a little after it.
-constexpr double kSquelchHangSeconds = 0.3;
 
 // Doppler-like S-curve: +1 at the start, -1 at `span` seconds, steepest in the
 // middle as a pass's Doppler shift is; flat outside.
@@ -200,11 +198,11 @@ Rendering RenderBeacon(std::span<const std::string> lines, const RenderSettings&
     // squelch only while it is open.
     std::vector<bool> hiss(count, true);
     const auto sampleAt = [&](double time) { return std::min(count, static_cast<std::size_t>(std::max(0.0, time * rate))); };
-    if (s.SquelchGaps) {
+    if (s.SquelchHangSeconds) {
         std::fill(hiss.begin(), hiss.end(), false);
         for (const RenderedLine& line : out.Lines)
-            std::fill(hiss.begin() + static_cast<std::ptrdiff_t>(sampleAt(line.StartSeconds - kSquelchHangSeconds)),
-                      hiss.begin() + static_cast<std::ptrdiff_t>(sampleAt(line.EndSeconds + kSquelchHangSeconds)), true);
+            std::fill(hiss.begin() + static_cast<std::ptrdiff_t>(sampleAt(line.StartSeconds)),
+                      hiss.begin() + static_cast<std::ptrdiff_t>(sampleAt(line.EndSeconds + *s.SquelchHangSeconds)), true);
     }
     std::fill(hiss.begin(), hiss.begin() + static_cast<std::ptrdiff_t>(sampleAt(lead)), false);
 

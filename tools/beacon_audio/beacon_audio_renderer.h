@@ -51,11 +51,14 @@ struct RenderSettings {
     double StaticLevelDb = 25;
     ReceiverSettings Receiver;
     double GapSeconds = 3; // between transmissions, and before the first and after the last
-    // Digital silence (zeros) ahead of everything, as a recording started
-    // before the receiver; and with SquelchGaps, everywhere but during the
-    // transmissions, as a squelch that opens for each.
+    // Digital silence (exact zeros) ahead of everything, as from a receiver
+    // or SDR program started late: its hiss begins only after this long.
     double LeadSilenceSeconds = 0;
-    bool SquelchGaps = false;
+    // A squelch that closes between transmissions: from this long after each
+    // line's last mark until the next line's first (and before the first line
+    // and after the last) the recording holds digital silence instead of
+    // hiss. Empty: the squelch stays open.
+    std::optional<double> SquelchHangSeconds;
     std::uint64_t Seed = 1;
     // Also hand back the beacon's carrier as it arrives key-down (for a
     // decoder told everything, which measures what is possible at all).

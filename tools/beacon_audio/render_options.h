@@ -45,7 +45,7 @@ public:
         app.add_flag("--agc", settings.Receiver.Agc, "Through a receiver's AGC");
         app.add_option("--gap", settings.GapSeconds, "Between transmissions, seconds");
         app.add_option("--lead-silence", settings.LeadSilenceSeconds, "Digital silence ahead of everything, seconds");
-        app.add_flag("--squelch", settings.SquelchGaps, "Digital silence between transmissions, as a squelch gives");
+        app.add_option("--squelch", squelch_, "Digital silence between transmissions from this many seconds after each one");
     }
 
     // After parsing: the options that need a step of their own.
@@ -53,12 +53,14 @@ public:
     {
         settings_->SnrDb = snr_;
         settings_->InterfererOffsetHz = interferer_;
+        settings_->SquelchHangSeconds = squelch_;
     }
 
 private:
     RenderSettings* settings_ = nullptr;
     std::optional<double> snr_;
     std::optional<double> interferer_;
+    std::optional<double> squelch_;
 };
 
 } // namespace vornak::beacon_audio
