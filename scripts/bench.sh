@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # The audio benchmark runs multimon-ng as a peer, reading WAV through sox.
 bash scripts/setup.sh python3 multimon-ng sox
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORNAK_WINDOW=ON -DVORNAK_TESTS=OFF -DVORNAK_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target bench_export bench_keystroke bench_startup bench_open_log bench_listen bench_listen_limit bench_listen_engine
+cmake --build build-bench -j"$(nproc)" --target bench_export bench_keystroke bench_startup bench_open_log bench_listen bench_listen_limit bench_listen_engine bench_listen_sound_server
 
 echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo "== exporter against a memchr read of the same log, and against a Python decoder"
@@ -29,3 +29,5 @@ build-bench/bench/listen_limit/bench_listen_limit
 build-bench/bench/listen_limit/bench_listen_limit --unknown-phase
 echo "== listening live: end of a transmission to its line in the input box, and CPU at 48 kHz (about 2 minutes)"
 build-bench/bench/live/bench_listen_live
+echo "== listening through a real sound server into the real program: end of each transmission to the day log and the input box (about 7 minutes)"
+build-bench/bench/live/bench_listen_sound_server

@@ -80,8 +80,14 @@ ChannelChart::ChannelChart(QWidget* parent)
     chart_->legend()->hide();
     chart_->setBackgroundRoundness(0);
     chart_->setAnimationOptions(QChart::NoAnimation);
+    // Axis labels in the locale's digits, as the value boxes: 1,80 in German.
+    QLocale labels;
+    labels.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart_->setLocale(labels);
+    chart_->setLocalizeNumbers(true);
 
-    recordAxis_->setLabelFormat(QStringLiteral("%d"));
+    // "%d" writes nothing once numbers are localised; whole records as "%.0f".
+    recordAxis_->setLabelFormat(QStringLiteral("%.0f"));
     recordAxis_->setTickType(QValueAxis::TicksDynamic);
     recordAxis_->setTickAnchor(1.0);
     recordAxis_->setTitleText(tr("Record"));

@@ -184,7 +184,7 @@ void Form1::ApplyLayoutScale(double scale)
     FitMessageToStrip();
 }
 
-void Form1::FitInto(const QRect& available)
+QMargins Form1::FrameMargins() const
 {
     QMargins frame = kFrameAllowance;
     if (isVisible()) {
@@ -195,6 +195,12 @@ void Form1::FitInto(const QRect& available)
                          std::max(frame.right(), outer.right() - inner.right()),
                          std::max(frame.bottom(), outer.bottom() - inner.bottom()));
     }
+    return frame;
+}
+
+void Form1::FitInto(const QRect& available)
+{
+    const QMargins frame = FrameMargins();
     // Menu and status bar heights do not shrink exactly with their fonts, so
     // the scale is found in a few steps rather than in one.
     double scale = 1.0;
@@ -218,14 +224,17 @@ void Form1::FitInto(const QRect& available)
          available.top() + std::max(0, (available.height() - outer.height()) / 2));
 }
 
-void Form1::showEvent(QShowEvent* event)
+void Form1::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (fittedToScreen_)
-        return;
-    fittedToScreen_ = true;
-    if (const QScreen* screen = this->screen(); screen != nullptr && parentWidget() == nullptr)
-        FitInto(screen->availableGeometry());
+    // Placed before the window exists: a window already made is moved by
+    // its inside while the manager's frame is not known yet, which put the
+    // title bar above the screen or left the window at the corner.
+    if (visible && !fittedToScreen_ && parentWidget() == nullptr) {
+        fittedToScreen_ = true;
+        if (const QScreen* screen = this->screen(); screen != nullptr)
+            FitInto(screen->availableGeometry());
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void Form1::BuildMenus()

@@ -86,8 +86,11 @@ public:
 
     // Shrinks fonts and places together until the whole window, frame
     // included, fits `available`; never grows past the layout as drawn.
-    // Runs on the first show for the window's screen.
+    // Runs on the first show for the window's screen, before the window is
+    // made, so that the window manager places the frame where asked.
     void FitInto(const QRect& available);
+    // The window manager's frame as drawn, or room for one where not known yet.
+    QMargins FrameMargins() const;
     double LayoutScale() const { return layoutScale_; }
 
     // Audio (form1_audio.cpp). File / Open Recording decodes a recording off
@@ -96,6 +99,7 @@ public:
     void SetRecordingPathChooser(LogPathChooser chooser);
     void OpenRecordingCommand();
     void OpenRecording(const QString& path);
+    // Opens the Listen window beside this one (see PlaceBeside).
     ListenWindow* ShowListen();
     void AppendInputLines(const QStringList& lines);
     // A line heard live. Past the store's room the records move on to the
@@ -109,8 +113,9 @@ public:
     int SelectedChannel() const { return selectedChannel_; }
     const FrameStore& Store() const { return store_; }
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -144,6 +149,7 @@ private:
     void FitMessageToStrip();
     QString ChooseLogPath();
     void BuildAudioMenuItems(QMenu* file);
+    void PlaceListen();
     void RecordingDecoded(const QString& path, const live::RecordingLines& heard);
     void EndRecordingProgress();
     void StartLineCount(const QString& path, const LogLoadResult& head);

@@ -6,14 +6,18 @@
 #include "listen_window.h"
 #include "live/recording_decode.h"
 #include "strip_messages.h"
+#include "window_placement.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +25,10 @@
 
 namespace vornak::window {
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="vornak.heard.debug=true"): the
+// moment each heard line is in the input box, for timing from outside.
+Q_LOGGING_CATEGORY(lcHeard, "vornak.heard", QtWarningMsg)
 
 const QString kRecordingFilters =
     QStringLiteral("Recordings (*.wav *.flac *.ogg *.oga *.aiff *.aif *.au);;All Files (*)");
@@ -68,6 +76,14 @@ void Form1::OpenRecording(const QString& path)
         recordingProgress_ = new QProgressDialog(this);
         recordingProgress_->setObjectName(QStringLiteral("RecordingProgress"));
         recordingProgress_->setWindowTitle(tr("Open Recording"));
+        // Wide enough for its title: the window manager cut it to "Open … ording"
+        // over a dialog as narrow as its label. Room for a bold title font a
+        // little larger than the window's, the icon and three buttons.
+        QFont titleFont = recordingProgress_->font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+        recordingProgress_->setMinimumWidth(
+            QFontMetrics(titleFont).horizontalAdvance(recordingProgress_->windowTitle()) + 4 * titleFont.pointSize() * 4);
         recordingProgress_->setRange(0, 1000);
         // Not modal: the records stay there to browse while the decode runs.
         recordingProgress_->setWindowModality(Qt::NonModal);
@@ -128,12 +144,33 @@ ListenWindow* Form1::ShowListen()
         listen_ = new ListenWindow(this);
         connect(listen_, &ListenWindow::LineHeard, this, &Form1::AppendHeardLine);
         connect(listen_, &ListenWindow::Message, this, [this](const QString& message) { ShowMessage({message, {}}); });
-        listen_->move(geometry().topRight() - QPoint(listen_->sizeHint().width() / 2, -40));
+        PlaceListen();
     }
     listen_->show();
     listen_->raise();
     listen_->activateWindow();
     return listen_;
+}
+
+void Form1::PlaceListen()
+{
+    // The Listen window shrinks with this one; both go wholly on the screen,
+    // beside each other where they fit, frames included.
+    listen_->SetLayoutScale(layoutScale_);
+    const QScreen* screen = this->screen();
+    if (screen == nullptr)
+        return;
+    // Each window as its frame's corner and a size with room for the frame.
+    const QMargins frame = FrameMargins();
+    const PairPlacement placement =
+        PlaceBeside(screen->availableGeometry(), QRect(pos(), size().grownBy(frame)),
+                    listen_->sizeHint().grownBy(frame), listen_->minimumSizeHint().grownBy(frame));
+    // Moving a window places its frame's corner: this one's as the manager
+    // drew it, the Listen window's, not made yet, where the manager will.
+    if (placement.Main.topLeft() != pos())
+        move(placement.Main.topLeft());
+    listen_->resize(placement.Second.size().shrunkBy(frame));
+    listen_->move(placement.Second.topLeft());
 }
 
 void Form1::AppendHeardLine(const QString& line)
@@ -151,6 +188,7 @@ void Form1::AppendHeardLine(const QString& line)
     appendingHeard_ = true;
     AppendInputLines({line});
     appendingHeard_ = false;
+    qCDebug(lcHeard).noquote() << "in the input box:" << line;
     if (followingNewest || turned)
         recordScroll_->setValue(std::max<int>(1, store_.FrameCount()));
 }

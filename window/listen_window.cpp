@@ -1,10 +1,15 @@
 #include "listen_window.h"
 
+#include "hint_spin_box.h"
+#include "listen_readings.h"
+#include "twips.h"
+#include "waterfall_legend.h"
 #include "waterfall_view.h"
 #include "window_fonts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,16 +18,19 @@
 #include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace vornak::window {
 namespace {
 
 constexpr int kLevelFloorDb = -70;
+constexpr double kPlainPoints = 8.25;
+constexpr double kReadingPoints = 9.75;
+constexpr int kLevelHeight = 16;
 
 QString DayLogPathText(const live::LiveSettings& settings)
 {
@@ -56,7 +64,6 @@ ListenWindow::ListenWindow(QWidget* owner)
     setObjectName(QStringLiteral("Listen"));
     setWindowTitle(tr("Listen"));
     setWindowIcon(QIcon(QStringLiteral(":/vornak/satellite_icon.png")));
-    setFont(SansFont(8.25));
 
     device_ = new QComboBox(this);
     device_->setObjectName(QStringLiteral("InputDevice"));
@@ -73,7 +80,6 @@ ListenWindow::ListenWindow(QWidget* owner)
     level_->setRange(kLevelFloorDb, 0);
     level_->setValue(kLevelFloorDb);
     level_->setFormat(tr("no input"));
-    level_->setMaximumHeight(16);
 
     tone_ = new QLabel(tr("-"), this);
     tone_->setObjectName(QStringLiteral("Tone"));
@@ -81,21 +87,25 @@ ListenWindow::ListenWindow(QWidget* owner)
     speed_->setObjectName(QStringLiteral("Speed"));
     lock_ = new QLabel(tr("not listening"), this);
     lock_->setObjectName(QStringLiteral("Lock"));
-    for (QLabel* label : {tone_, speed_, lock_})
-        label->setFont(SansFont(9.75, true));
+    boldLabels_ = {tone_, speed_, lock_};
+    tone_->setToolTip(tr("The tone the decoder follows, while it is heard; the last one heard once it is gone"));
+    speed_->setToolTip(tr("The keying speed, known once a transmission is decoded (or as hinted)"));
+    lock_->setToolTip(tr("Locked while the tone is heard; otherwise how long ago it was last heard"));
 
     // The lowest value of each hint means none: the decoder finds it itself.
-    pitchHint_ = new QSpinBox(this);
+    pitchHint_ = new HintSpinBox(this);
     pitchHint_->setObjectName(QStringLiteral("PitchHint"));
     pitchHint_->setRange(290, 3000);
     pitchHint_->setSingleStep(10);
-    pitchHint_->setSpecialValueText(tr("find"));
     pitchHint_->setSuffix(tr(" Hz"));
-    wpmHint_ = new QSpinBox(this);
+    pitchHint_->setToolTip(tr("The beacon's tone, if you know it: the decoder then looks for it near there.\n"
+                              "\"find\" (or an empty box): it finds the tone itself, 300 to 3,000 Hz."));
+    wpmHint_ = new HintSpinBox(this);
     wpmHint_->setObjectName(QStringLiteral("SpeedHint"));
     wpmHint_->setRange(7, 40);
-    wpmHint_->setSpecialValueText(tr("find"));
     wpmHint_->setSuffix(tr(" WPM"));
+    wpmHint_->setToolTip(tr("The keying speed, if you know it: the decoder then takes it as the speed.\n"
+                            "\"find\" (or an empty box): it measures the speed itself, 8 to 40 WPM."));
 
     waterfall_ = new WaterfallView(this);
     dayLog_ = new QLabel(this);
@@ -137,12 +147,14 @@ ListenWindow::ListenWindow(QWidget* owner)
     logRow->addWidget(new QLabel(tr("Day log:"), this));
     logRow->addWidget(dayLog_, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(inputRow);
-    layout->addLayout(readings);
-    layout->addWidget(waterfall_, 1);
-    layout->addLayout(logRow);
-    layout->addWidget(status_);
+    layout_ = new QVBoxLayout(this);
+    layout_->addLayout(inputRow);
+    layout_->addLayout(readings);
+    layout_->addWidget(waterfall_, 1);
+    layout_->addWidget(new WaterfallLegend(this));
+    layout_->addLayout(logRow);
+    layout_->addWidget(status_);
+    SetLayoutScale(1.0);
 
     connect(start_, &QPushButton::clicked, this, &ListenWindow::StartListening);
     connect(stop_, &QPushButton::clicked, this, &ListenWindow::StopListening);
@@ -161,6 +173,21 @@ ListenWindow::ListenWindow(QWidget* owner)
 ListenWindow::~ListenWindow()
 {
     listening_.Stop();
+}
+
+void ListenWindow::SetLayoutScale(double scale)
+{
+    setFont(SansFont(kPlainPoints * scale));
+    for (QLabel* label : boldLabels_)
+        label->setFont(SansFont(kReadingPoints * scale, true));
+    level_->setMaximumHeight(std::max(8, static_cast<int>(std::lround(kLevelHeight * scale))));
+    // The input's name may be cut rather than the window kept wide: on a
+    // small screen the window then needs to cover less of the main one.
+    device_->setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 12);
+    const int margin = std::max(4, static_cast<int>(std::lround(9 * scale)));
+    layout_->setContentsMargins(margin, margin, margin, margin);
+    waterfall_->SetLayoutScale(scale);
+    layout_->invalidate();
 }
 
 void ListenWindow::SetStandIn(StandInFactory factory)
@@ -197,10 +224,10 @@ live::LiveSettings ListenWindow::SettingsWithHints() const
 {
     live::LiveSettings settings = settings_;
     settings.Hints = {};
-    if (pitchHint_->value() != pitchHint_->minimum())
-        settings.Hints.PitchHz = pitchHint_->value();
-    if (wpmHint_->value() != wpmHint_->minimum())
-        settings.Hints.Wpm = wpmHint_->value();
+    if (const std::optional<int> pitch = pitchHint_->Hint())
+        settings.Hints.PitchHz = *pitch;
+    if (const std::optional<int> wpm = wpmHint_->Hint())
+        settings.Hints.Wpm = *wpm;
     return settings;
 }
 
@@ -209,6 +236,10 @@ void ListenWindow::StartListening()
     if (listening_.Listening())
         return;
     waterfall_->Clear();
+    toneWatch_.Reset();
+    lastSnrDb_.reset();
+    tone_->setText(tr("-"));
+    speed_->setText(tr("-"));
     ShowStatus(QString());
     if (standIn_) {
         listening_.StartStandIn(standIn_(), SettingsWithHints());
@@ -226,8 +257,12 @@ void ListenWindow::StartListening()
         }
         listening_.Start(chosen, SettingsWithHints());
     }
-    start_->setEnabled(false);
+    // Focus goes to Stop, not on along the tab chain into a hint.
+    const bool startHadFocus = start_->hasFocus();
     stop_->setEnabled(true);
+    if (startHadFocus)
+        stop_->setFocus();
+    start_->setEnabled(false);
     device_->setEnabled(false);
     lock_->setText(tr("starting"));
 }
@@ -241,24 +276,38 @@ void ListenWindow::StopListening()
 void ListenWindow::OnStarted(const QString& description, int sampleRate)
 {
     lock_->setText(tr("searching"));
-    ShowStatus(tr("Listening to %1 at %2 Hz.").arg(description).arg(sampleRate));
+    description_ = description;
+    ShowStatus(tr("Listening to %1 at %2 Hz.").arg(description, NumberText(sampleRate, 0, locale())));
+    statusSaysListening_ = true;
 }
 
 void ListenWindow::OnTick(const live::LiveTick& tick)
 {
     const int level = static_cast<int>(std::lround(std::clamp<double>(tick.LevelDb, kLevelFloorDb, 0)));
     level_->setValue(level);
-    level_->setFormat(tr("%1 dB").arg(level));
+    level_->setFormat(tr("%1 dB").arg(NumberText(level, 0, locale())));
     const listening::ListenState& state = tick.State;
-    if (state.Locked) {
-        tone_->setText(tr("%1 Hz").arg(std::lround(state.PitchHz)));
-        // The speed is known only once a few characters were keyed.
-        speed_->setText(state.Wpm > 0 ? tr("%1 WPM").arg(state.Wpm, 0, 'f', 1) : tr("-"));
-        lock_->setText(tr("locked, %1 dB SNR").arg(std::lround(state.SnrDb)));
-    } else {
-        lock_->setText(tr("searching"));
-    }
-    waterfall_->AddRow(tick.AtSeconds, tick.BinHz, tick.PowerDb, state.Locked ? state.PitchHz : 0.0);
+    toneWatch_.Update(tick.AtSeconds, tick.BinHz, std::span<const float>(tick.PowerDb.constData(), static_cast<std::size_t>(tick.PowerDb.size())),
+                      state.Locked ? state.PitchHz : 0.0);
+    ShowReadings(state);
+    // The tone followed is drawn only where it is heard, not through the
+    // silence the decoder's lock coasts over.
+    waterfall_->AddRow(tick.AtSeconds, tick.BinHz, tick.PowerDb, toneWatch_.HeardNow() ? state.PitchHz : 0.0);
+}
+
+void ListenWindow::ShowReadings(const listening::ListenState& state)
+{
+    ListenFacts facts;
+    facts.State = state;
+    facts.HeardNow = toneWatch_.HeardNow();
+    if (const std::optional<double> heardAt = toneWatch_.LastHeardSeconds())
+        facts.SecondsSinceHeard = toneWatch_.NowSeconds() - *heardAt;
+    facts.LastHeardHz = toneWatch_.LastHeardHz();
+    facts.LastSnrDb = lastSnrDb_;
+    const ListenReadings readings = ReadingsText(facts, locale());
+    tone_->setText(readings.Tone);
+    speed_->setText(readings.Speed);
+    lock_->setText(readings.Lock);
 }
 
 void ListenWindow::OnHeard(const live::HeardTransmission& heard)
@@ -266,6 +315,7 @@ void ListenWindow::OnHeard(const live::HeardTransmission& heard)
     waterfall_->MarkTransmission(heard.Heard.StartSeconds, heard.Heard.EndSeconds, heard.Heard.Certain,
                                  MarkLabel(heard.Heard));
     dayLog_->setText(heard.DayLogPath);
+    lastSnrDb_ = heard.Heard.SnrDb;
     emit LineHeard(heard.Line);
     // After the line: its paste would replace the message in the main window's strip.
     if (!heard.DayLogError.isEmpty()) {
@@ -287,16 +337,24 @@ void ListenWindow::OnStopped()
 {
     if (listening_.Listening())
         return;
+    // Focus goes back to Start, not on along the tab chain into a hint.
+    const bool stopHadFocus = stop_->hasFocus();
     start_->setEnabled(true);
+    if (stopHadFocus)
+        start_->setFocus();
     stop_->setEnabled(false);
     device_->setEnabled(true);
     lock_->setText(tr("not listening"));
     level_->setValue(kLevelFloorDb);
     level_->setFormat(tr("no input"));
+    // A message about why listening ended stays; "Listening to ..." does not.
+    if (statusSaysListening_)
+        ShowStatus(tr("Stopped listening to %1.").arg(description_));
 }
 
 void ListenWindow::ShowStatus(const QString& text)
 {
+    statusSaysListening_ = false;
     status_->setText(text);
 }
 

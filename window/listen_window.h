@@ -2,21 +2,24 @@
 
 #include "live/live_listening.h"
 #include "live/sound_source.h"
+#include "live/tone_watch.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QMediaDevices;
+class QBoxLayout;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 
 namespace vornak::window {
 
+class HintSpinBox;
 class WaterfallView;
 
 // The Listen window: choose the input, start and stop, watch the level, the
@@ -41,6 +44,9 @@ public:
     void StopListening();
     bool Listening() const;
 
+    // Fonts and room shrink by `scale` with the main window's on a small screen.
+    void SetLayoutScale(double scale);
+
 signals:
     void LineHeard(const QString& line);
     void Message(const QString& message);
@@ -56,12 +62,18 @@ private:
     void OnFailed(const QString& message);
     void OnStopped();
     void ShowStatus(const QString& text);
+    void ShowReadings(const listening::ListenState& state);
     live::LiveSettings SettingsWithHints() const;
 
     live::LiveListening listening_;
     live::LiveSettings settings_;
     StandInFactory standIn_;
     QMediaDevices* devices_ = nullptr;
+    // Whether the tone is heard now, and the strength of the last transmission.
+    live::ToneWatch toneWatch_;
+    std::optional<double> lastSnrDb_;
+    QString description_;          // of the input listened to
+    bool statusSaysListening_ = false;
 
     QComboBox* device_ = nullptr;
     QPushButton* start_ = nullptr;
@@ -70,11 +82,13 @@ private:
     QLabel* tone_ = nullptr;
     QLabel* speed_ = nullptr;
     QLabel* lock_ = nullptr;
-    QSpinBox* pitchHint_ = nullptr;
-    QSpinBox* wpmHint_ = nullptr;
+    HintSpinBox* pitchHint_ = nullptr;
+    HintSpinBox* wpmHint_ = nullptr;
     WaterfallView* waterfall_ = nullptr;
     QLabel* dayLog_ = nullptr;
     QLabel* status_ = nullptr;
+    QBoxLayout* layout_ = nullptr;
+    QList<QLabel*> boldLabels_;
 };
 
 } // namespace vornak::window

@@ -1,6 +1,9 @@
 #include "waterfall_view.h"
 
+#include "waterfall_colours.h"
+
 #include <QPainter>
+#include <QLocale>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -14,7 +17,7 @@ constexpr int kImageColumns = 640; // 5 Hz a column
 constexpr int kImageRows = 480;    // a minute at 8 rows a second
 constexpr float kRangeDb = 40;     // shown above the noise floor
 constexpr int kMarkWidth = 8;
-constexpr int kScaleHeight = 16;
+constexpr int kTimeTickSeconds = 10;
 
 // Dark blue for the noise floor through cyan and yellow to white for a strong tone.
 QRgb Heat(float fraction)
@@ -39,6 +42,12 @@ QRgb Heat(float fraction)
     return qRgb(255, 255, 255);
 }
 
+// "now" at the top of the time scale, then seconds ago.
+QString TimeText(int secondsAgo)
+{
+    return secondsAgo == 0 ? QObject::tr("now") : QObject::tr("%1 s").arg(secondsAgo);
+}
+
 int RowIndex(long long row)
 {
     return kImageRows - 1 - static_cast<int>(row % kImageRows);
@@ -51,14 +60,26 @@ WaterfallView::WaterfallView(QWidget* parent)
     , rows_(kImageColumns, kImageRows, QImage::Format_RGB32)
 {
     setObjectName(QStringLiteral("Waterfall"));
-    setMinimumSize(320, 200);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setToolTip(tr("The band from 0 to 3,200 Hz over the last minute, the newest sound at the top.\n"
+                  "Dashed magenta: the tone the decoder follows, where it is heard.\n"
+                  "Bars at the right: each transmission heard, green when every character is sure,\n"
+                  "amber when doubtful."));
+    SetLayoutScale(1.0);
     Clear();
+}
+
+void WaterfallView::SetLayoutScale(double scale)
+{
+    scale_ = scale;
+    setMinimumSize(static_cast<int>(std::lround(320 * scale)), static_cast<int>(std::lround(200 * scale)));
+    updateGeometry();
+    update();
 }
 
 QSize WaterfallView::sizeHint() const
 {
-    return {560, 320};
+    return QSize(560, 320) * scale_;
 }
 
 void WaterfallView::Clear()
@@ -119,9 +140,17 @@ int WaterfallView::XOf(double hz, int width) const
 void WaterfallView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int width = this->width() - kMarkWidth;
-    const int height = this->height() - kScaleHeight;
-    painter.fillRect(rect(), QColor(0, 0, 24));
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int markWidth = std::max(5, static_cast<int>(std::lround(kMarkWidth * scale_)));
+    const int timeWidth = metrics.horizontalAdvance(TimeText(60)) + 6;
+    const int scaleHeight = metrics.height() + 4;
+    const QRect picture(timeWidth, 0, std::max(1, this->width() - timeWidth - markWidth),
+                        std::max(1, this->height() - scaleHeight));
+    painter.fillRect(picture.adjusted(0, 0, markWidth, 0), QColor(0, 0, 24));
+    const int width = picture.width();
+    const int height = picture.height();
+    painter.translate(picture.topLeft());
 
     // Rows are written upwards through the ring, so from the newest row down
     // the image already runs back in time: two plain copies, no flipping.
@@ -153,38 +182,70 @@ void WaterfallView::paintEvent(QPaintEvent*)
             previous = point.AtSeconds;
         }
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(255, 40, 200), 2.0, Qt::DashLine));
+        painter.setPen(QPen(kTrackedToneColour, 2.0, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
+        painter.setRenderHint(QPainter::Antialiasing, false);
     }
 
     // Each transmission heard: a bar beside the picture, green when every
     // character was sure, amber when doubtful.
     QFont small = font();
-    small.setPointSizeF(7.5);
+    small.setPointSizeF(font().pointSizeF() * 0.9);
     painter.setFont(small);
+    const int labelHeight = QFontMetrics(small).height();
     for (const Mark& mark : marks_) {
         const double top = std::max(0.0, yOf(mark.EndSeconds));
         const double bottom = std::min<double>(height, yOf(mark.StartSeconds));
         if (bottom <= top)
             continue;
-        const QColor colour = mark.Certain ? QColor(60, 220, 90) : QColor(240, 170, 30);
-        painter.fillRect(QRectF(width + 1, top, kMarkWidth - 2, bottom - top), colour);
+        const QColor colour = mark.Certain ? kSureColour : kDoubtfulColour;
+        painter.fillRect(QRectF(width + 1, top, markWidth - 2, bottom - top), colour);
         painter.setPen(QPen(colour, 1, Qt::DotLine));
         painter.drawLine(QPointF(0, top), QPointF(width, top));
         painter.setPen(colour);
-        painter.drawText(QRectF(4, top + 1, width - 8, 14), Qt::AlignLeft | Qt::AlignTop, mark.Label);
+        painter.drawText(QRectF(4, top + 1, width - 8, labelHeight), Qt::AlignLeft | Qt::AlignTop, mark.Label);
     }
+    painter.setFont(font());
 
-    // Frequency scale.
-    painter.fillRect(QRect(0, height, this->width(), kScaleHeight), palette().color(QPalette::Window));
+    DrawTimeScale(painter, QRect(0, 0, width, height), height / (kImageRows * rowSeconds_));
+    DrawFrequencyScale(painter, QRect(0, 0, width, height));
+}
+
+// Seconds ago down the left edge, "now" at the top.
+void WaterfallView::DrawTimeScale(QPainter& painter, const QRect& picture, double pixelsPerSecond) const
+{
     painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int span = static_cast<int>(std::lround(kImageRows * rowSeconds_));
+    for (int ago = 0; ago <= span; ago += kTimeTickSeconds) {
+        const int y = std::min(picture.bottom(), static_cast<int>(std::lround(ago * pixelsPerSecond)));
+        painter.drawLine(-3, y, -1, y);
+        const QString text = TimeText(ago);
+        // Inside the picture's height: the top label hangs below its tick, the bottom one stands above it.
+        const int baseline = std::clamp(y + metrics.ascent() / 2, metrics.ascent(), picture.bottom());
+        painter.drawText(-5 - metrics.horizontalAdvance(text), baseline, text);
+    }
+}
+
+// Hertz along the bottom.
+void WaterfallView::DrawFrequencyScale(QPainter& painter, const QRect& picture) const
+{
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QLocale plain = [this] {
+        QLocale locale = this->locale();
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale;
+    }();
+    const int bottom = picture.bottom() + 1;
     for (int hz = 0; hz <= static_cast<int>(kTopHz); hz += 500) {
-        const int x = XOf(hz, width);
-        painter.drawLine(x, height, x, height + 3);
-        const QString text = hz == 0 ? QStringLiteral("0 Hz") : QString::number(hz);
-        const int textWidth = painter.fontMetrics().horizontalAdvance(text);
-        painter.drawText(std::clamp(x - textWidth / 2, 0, this->width() - textWidth), height + kScaleHeight - 3, text);
+        const int x = XOf(hz, picture.width());
+        painter.drawLine(x, bottom, x, bottom + 3);
+        const QString text = hz == 0 ? tr("0 Hz") : plain.toString(hz);
+        const int textWidth = metrics.horizontalAdvance(text);
+        painter.drawText(std::clamp(x - textWidth / 2, 0, picture.width() + kMarkWidth - textWidth),
+                         bottom + 2 + metrics.ascent(), text);
     }
 }
 

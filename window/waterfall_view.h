@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -10,7 +11,8 @@
 namespace vornak::window {
 
 // The audio band over the last minute: newest row on top, frequency across,
-// the tone the decoder follows drawn over it, and each transmission heard
+// seconds ago down the left and hertz along the bottom, the tone the decoder
+// follows drawn over it where it is heard, and each transmission heard
 // marked at the right-hand edge. It only shows what it is given.
 class WaterfallView : public QWidget {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     void AddRow(double atSeconds, double binHz, const QVector<float>& powerDb, double trackedHz);
     void MarkTransmission(double startSeconds, double endSeconds, bool certain, const QString& label);
     void Clear();
+    // Room shrinks with the window's fonts on a small screen.
+    void SetLayoutScale(double scale);
 
     QSize sizeHint() const override;
 
@@ -45,12 +49,15 @@ private:
     };
 
     int XOf(double hz, int width) const;
+    void DrawTimeScale(QPainter& painter, const QRect& picture, double pixelsPerSecond) const;
+    void DrawFrequencyScale(QPainter& painter, const QRect& picture) const;
 
     QImage rows_; // a ring of rows, written from the bottom up
     long long rowsWritten_ = 0;
     double newestSeconds_ = 0;
     double rowSeconds_ = 0.125;
     float floorDb_ = -100;
+    double scale_ = 1.0;
     std::deque<TrackPoint> track_;
     std::deque<Mark> marks_;
 };
