@@ -6,6 +6,9 @@
 #include "transmission_line.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -37,6 +40,13 @@ int main(int argc, char** argv)
     listen::ListenOptions options;
     if (const int status = listen::ParseListenOptions(argc, argv, options); status >= 0)
         return status;
+
+#ifdef __GLIBC__
+    // Each transmission's reading takes and gives back a few megabytes; by
+    // default glibc hands the top of the heap back to the system each time
+    // and faults it in again for the next, a third of the whole run's time.
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
 
     // A reader that goes away (| head) is not an error: the write fails with
     // EPIPE and the program ends quietly instead of dying of the signal.
