@@ -15,7 +15,7 @@ rows=(
     "one word -6 dB|--snr -6 --grouping word"
     "random grouping -6 dB|--snr -6 --grouping random"
     "drift ±300 Hz -6 dB|--snr -6 --drift 300"
-    "fast drift ±1000 Hz in 120 s -6 dB|--snr -6 --drift 1000 --drift-seconds 120"
+    "fast drift 1500 ±1000 Hz over 300 s -6 dB|--snr -6 --pitch 1500 --drift 1000 --drift-seconds 300"
     "Doppler steps of 25 Hz, drift ±300 Hz -6 dB|--snr -6 --drift 300 --doppler-steps 25"
     "slow fade 15 dB, mean 0 dB|--snr 0 --fade slow"
     "Rayleigh + drift +10 dB|--snr 10 --fade rayleigh --drift 300"

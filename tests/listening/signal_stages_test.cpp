@@ -300,6 +300,48 @@ TEST(ToneRefiner, findsTheCarrierNotASidebandOfTheKeying)
     }
 }
 
+// A receiver that corrects Doppler in steps moves the tone 25 Hz at once,
+// mid-frame or near its end. Followed by a smooth line, the marks about the
+// step turned against their neighbours and read as other letters, surely;
+// each side of the step must be taken out at its own offset.
+TEST(ToneRefiner, followsAStepOfTheTone)
+{
+    const double rate = BasebandMixer(8000).OutputRate();
+    for (const double stepSeconds : {20.0, 37.5})
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            std::mt19937 draw(seed);
+            std::normal_distribution<float> noise(0.0f, static_cast<float>(std::sqrt(rate / (0.25 * 2500) / 2)));
+            std::bernoulli_distribution keyDown(0.5);
+            const auto dot = static_cast<std::size_t>(0.06 * rate);
+            const auto stepAt = static_cast<std::size_t>(stepSeconds * rate);
+            std::vector<std::complex<float>> baseband(static_cast<std::size_t>(40 * rate));
+            double phase = 0;
+            bool key = false;
+            for (std::size_t n = 0; n < baseband.size(); ++n) {
+                if (n % dot == 0)
+                    key = keyDown(draw);
+                phase += 2 * std::numbers::pi * (n < stepAt ? 3.0 : 28.0) / rate;
+                baseband[n] = (key ? std::polar(1.0f, static_cast<float>(phase)) : std::complex<float>{}) +
+                              std::complex<float>(noise(draw), noise(draw));
+            }
+            const std::vector<std::complex<float>> before = baseband;
+            RefineTone(baseband, rate);
+            // The tone taken out over a hundredth of a second from `at`,
+            // from the turn the refiner applied there.
+            const auto takenOut = [&](double at) {
+                const auto from = static_cast<std::size_t>(at * rate);
+                const auto to = static_cast<std::size_t>((at + 0.01) * rate);
+                const std::complex<double> turn = (std::complex<double>(baseband[to]) / std::complex<double>(before[to])) /
+                                                  (std::complex<double>(baseband[from]) / std::complex<double>(before[from]));
+                return -std::arg(turn) * rate / (2 * std::numbers::pi * static_cast<double>(to - from));
+            };
+            for (const double at : {5.0, stepSeconds - 0.3, stepSeconds - 0.15})
+                EXPECT_NEAR(takenOut(at), 3, 1.5) << "seed " << seed << ", step at " << stepSeconds << " s, at " << at << " s";
+            for (const double at : {stepSeconds + 0.05, stepSeconds + 0.2, stepSeconds + 0.9})
+                EXPECT_NEAR(takenOut(at), 28, 1.5) << "seed " << seed << ", step at " << stepSeconds << " s, at " << at << " s";
+        }
+}
+
 // The tone a stretch is mixed with follows the tracker where most of it
 // agrees, a straight line through a drift, whatever noise pulled it off.
 TEST(ToneLine, followsTheTrackerWhereMostOfItAgrees)
