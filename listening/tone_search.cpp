@@ -190,8 +190,18 @@ void ToneSearch::Analyse()
     fftwf_execute_dft_r2c(fft_->Plan, fft_->In, fft_->Out);
     for (std::size_t k = 0; k < power_.size(); ++k)
         power_[k] = double(fft_->Out[k][0]) * fft_->Out[k][0] + double(fft_->Out[k][1]) * fft_->Out[k][1];
-    if (hops_ > 0 && Floor(power_) > kNoiseRisenRatio * floorSlow_)
+    const double floorNow = Floor(power_);
+    if (hops_ > 0 && floorNow > kNoiseRisenRatio * floorSlow_)
         hops_ = 0;
+    // The tone's presence is weighed against the noise as it is now,
+    // averaged as briefly as the power at the tone: a receiver's AGC turns
+    // the noise up by 20 dB and more in every gap after a strong signal,
+    // which over the slow floor passed for the tone going on, and the
+    // transmission never ended.
+    // One hop's bins spread as noise does (exponentially), so their median
+    // is ln 2 of their mean, where the averaged spectra's median is their mean.
+    const double meanNow = floorNow / std::numbers::ln2;
+    floorPresence_ += (hops_ == 0 ? 1.0 : std::min(1.0, hopSeconds / kPresenceSeconds)) * (meanNow - floorPresence_);
     // A running mean until the averaging time is reached, then leaky.
     const double slow = std::max(hopSeconds / kSlowSeconds, 1.0 / static_cast<double>(hops_ + 1));
     const double fast = std::max(hopSeconds / kFastSeconds, 1.0 / static_cast<double>(hops_ + 1));
@@ -215,7 +225,7 @@ void ToneSearch::Analyse()
     auto presenceAt = [&](double hz) {
         const auto k = static_cast<std::size_t>(std::clamp(hz / BinHz() + 0.5, 1.0, static_cast<double>(size_ / 2 - 1)));
         const double top = (slow_[k - 1] + slow_[k] + slow_[k + 1]) / 3;
-        const double floor = std::max(floorSlow, 1e-3 * top);
+        const double floor = std::max(floorPresence_, 1e-3 * top);
         // Capped, so after a strong signal the average falls back within a
         // few tenths of a second however strong it was.
         const double now = std::min((power_[k - 1] + power_[k] + power_[k + 1]) / 3, kPresenceCap * floor);

@@ -55,6 +55,7 @@ private:
     double presencePower_ = 0;
     double floorSlow_ = 0;
     double floorFast_ = 0;
+    double floorPresence_ = 0;
     std::vector<double> scratch_;
     std::size_t floorFrom_ = 0; // where the noise floor is measured
     std::size_t floorTo_ = 0;

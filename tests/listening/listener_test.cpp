@@ -159,6 +159,24 @@ TEST(Listener, hearsBothFramesAcrossAShortPause)
     EXPECT_EQ(Texts(Listen(RenderBeacon(lines, s).Samples, s.SampleRate)), lines);
 }
 
+// A receiver's AGC turns the hiss up by 20 dB and more in every gap after a
+// strong signal. Weighed against the slow noise floor, that passed for the
+// tone going on, transmissions never ended, and a pass with short gaps
+// printed nothing at all.
+TEST(Listener, hearsEachTransmissionThroughAReceiversAgc)
+{
+    for (const double gap : {1.0, 3.0}) {
+        const auto lines = vornak::beacon_audio::SampleBeaconLines(6, 1);
+        RenderSettings s;
+        s.SnrDb = 25;
+        s.Receiver.Agc = true;
+        s.GapSeconds = gap;
+        const auto heard = Listen(RenderBeacon(lines, s).Samples, s.SampleRate);
+        ExpectNoWrongLine(heard, lines);
+        EXPECT_GE(heard.size(), 5u) << "gap " << gap << " s: " << testing::PrintToString(Texts(heard));
+    }
+}
+
 TEST(Listener, givesNoWrongFrameDeepInTheNoise)
 {
     const auto lines = vornak::beacon_audio::SampleBeaconLines(2, 5);
