@@ -109,13 +109,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(listening.Input->Drained, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(TextOf(listening.Window, "Lock").startsWith(QLatin1String("tone last heard")), 10000);
 
-        // The tone stopped with the last transmission's keying.
+        // The tone stopped with the last transmission's keying. The input
+        // drains faster than real time, and the label follows the
+        // waterfall's rows a refresh behind: under load it may still show
+        // an earlier row's count for a moment.
         const double quietFor = kQuietSeconds + static_cast<double>(pass_.Samples.size()) / kRate - pass_.Lines.back().EndSeconds;
-        const QRegularExpressionMatch ago =
-            QRegularExpression(QStringLiteral("^tone last heard (\\d+) s ago$")).match(TextOf(listening.Window, "Lock"));
-        QVERIFY2(ago.hasMatch(), qPrintable(TextOf(listening.Window, "Lock")));
-        QVERIFY2(std::abs(ago.captured(1).toInt() - quietFor) <= 2.5,
-                 qPrintable(QStringLiteral("%1 against %2").arg(ago.captured(0)).arg(quietFor)));
+        const auto agoSeconds = [&] {
+            const QRegularExpressionMatch ago =
+                QRegularExpression(QStringLiteral("^tone last heard (\\d+) s ago$")).match(TextOf(listening.Window, "Lock"));
+            return ago.hasMatch() ? ago.captured(1).toInt() : -1;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(agoSeconds() - quietFor) <= 2.5,
+                                  qPrintable(QStringLiteral("%1 against %2").arg(TextOf(listening.Window, "Lock")).arg(quietFor)), 10000);
         // What was known stays on show: the tone last heard and the speed measured.
         QVERIFY(QRegularExpression(QStringLiteral("^(79\\d|80\\d|81\\d) Hz$")).match(TextOf(listening.Window, "Tone")).hasMatch());
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d WPM$")).match(TextOf(listening.Window, "Speed")).hasMatch(),
