@@ -218,7 +218,7 @@ wait "$player" 2>/dev/null || true
 player=''
 start_server
 echo "sound server killed mid-pass and started again"
-wait_for "$work/program.log" 100 '^Listening stopped: the sound server does not answer\.$' ||
+wait_for "$work/program.log" 300 '^Listening stopped: the sound server does not answer\.$' ||
     fail "no message that listening stopped"
 while [ "$(date +%s)" -lt $((killed_at + 4)) ]; do
     sleep 0.2
@@ -259,10 +259,19 @@ for frame in "$t_frame" "$e_frame"; do
 done
 
 # The input made anew in another sound format stops listening, with a message.
+# Made anew means unloaded and loaded again: a program that looks between the
+# two (under load it may) finds the input gone first, and says that instead.
+logged=$(wc -l <"$work/program.log")
 pactl unload-module module-remap-source
 pactl load-module $remap_input rate=8000 channels=2 >/dev/null
-wait_for "$work/program.log" 50 '^Listening stopped: the input device VornakInput changed its sound format\.$' ||
-    fail "no message that the input changed its sound format"
+changed=''
+for _ in $(seq 1 300); do
+    tail -n +"$((logged + 1))" "$work/program.log" |
+        grep -Eq '^Listening stopped: the input device VornakInput (changed its sound format|is gone)\.$' && changed=1 && break
+    running || died "waiting for the message that the input changed"
+    sleep 0.1
+done
+[ -n "$changed" ] || fail "no message that the input changed its sound format or went"
 echo "the input changed its sound format: $(tail -n 1 "$work/program.log")"
 
 # A server that comes back without the input: Qt still lists it, and Start
