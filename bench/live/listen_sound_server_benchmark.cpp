@@ -308,7 +308,7 @@ int main(int argc, char** argv)
     // Played in 20 ms blocks; after each, the server says how long until the
     // last sample written is played, so sample n sounds at that moment less
     // the samples after it.
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<uint32_t>(kRate), 1};
+    pa_sample_spec format{PA_SAMPLE_FLOAT32LE, static_cast<uint32_t>(kRate), 1};
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
     buffer.tlength = static_cast<uint32_t>(kRate * 0.1) * 4;
@@ -317,7 +317,7 @@ int main(int argc, char** argv)
     buffer.fragsize = static_cast<uint32_t>(-1);
     int error = 0;
     pa_simple* player = pa_simple_new(nullptr, "bench_listen_sound_server", PA_STREAM_PLAYBACK, "vornak_pass", "pass",
-                                      &spec, nullptr, &buffer, &error);
+                                      &format, nullptr, &buffer, &error);
     if (player == nullptr)
         Fail(std::string("cannot play into the sound server: ") + pa_strerror(error));
     std::vector<Clock::time_point> ends(pass.Lines.size());
