@@ -95,39 +95,12 @@ std::vector<double> KeyDownLevel(const StepWindows& windows, int stepsPerDot, co
     const double dotNoise = noise.Of(static_cast<double>(windows.Samples(0, g)));
     const auto half = static_cast<std::size_t>(std::max(1.0, kLevelSeconds / windows.StepSeconds()));
     const std::vector<float> level = SignalLevel(power, dotNoise, half, std::max<std::size_t>(1, half / 8));
-    // A floor under it: where nothing stands out, a mark is weighed at about
-    // what would just show, not at nothing.
+    // A floor under it: where nothing stands out, the carrier is taken at
+    // about what would just show, not at nothing.
     std::vector<double> out(level.size());
     for (std::size_t t = 0; t < level.size(); ++t)
         out[t] = std::max(static_cast<double>(level[t]), dotNoise);
     return out;
-}
-
-MarkEvidence PowerEvidence(const StepWindows& windows, int stepsPerDot, const WindowNoise& noise, std::span<const double> level)
-{
-    const auto g = static_cast<std::size_t>(stepsPerDot);
-    MarkEvidence evidence;
-    evidence.StepsPerDot = stepsPerDot;
-    evidence.Dot.resize(windows.Steps());
-    evidence.Dash.resize(windows.Steps());
-    // The carrier at the level measured around, its phase unknown: Rice's
-    // density over the noise's. No window may pick a level of its own (as a
-    // fade could): a window half over a mark would then pass for a faded
-    // mark of its own, and readings crowded with dots would claim every mark
-    // twice. Fades are the later readings' to follow.
-    auto weigh = [&](std::size_t t, std::size_t length) {
-        if (windows.Covered(t, length) < kLeastCovered)
-            return 0.0f;
-        const double windowNoise = noise.Of(static_cast<double>(windows.Samples(t, length)));
-        const double seen = std::abs(windows.Mean(t, length));
-        const double amplitude = std::sqrt(level[t]);
-        return static_cast<float>(LogBesselI0(2 * amplitude * seen / windowNoise) - amplitude * amplitude / windowNoise);
-    };
-    for (std::size_t t = 0; t < windows.Steps(); ++t) {
-        evidence.Dot[t] = weigh(t, g);
-        evidence.Dash[t] = weigh(t, 3 * g);
-    }
-    return evidence;
 }
 
 namespace {

@@ -29,12 +29,9 @@ WindowNoise MeasureNoise(const StepWindows& windows, double correlation);
 WindowNoise MeasureNoise(const StepWindows& windows, double correlation, int stepsPerDot, std::span<const float> keyDown);
 
 // The carrier's power (noise taken off) around each step, from the louder
-// dots near it, for a first reading that knows nothing of its phase.
+// dots near it, for the first guess of where the key is down, which knows
+// nothing of its phase.
 std::vector<double> KeyDownLevel(const StepWindows& windows, int stepsPerDot, const WindowNoise& noise);
-
-// Marks weighed on their power alone, the carrier's phase unknown and its
-// level `level`.
-MarkEvidence PowerEvidence(const StepWindows& windows, int stepsPerDot, const WindowNoise& noise, std::span<const double> level);
 
 // Marks weighed against the carrier's gain the steps around them say, as a
 // complex Gaussian about its estimate: the model of a Rayleigh fade, where
