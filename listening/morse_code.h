@@ -33,15 +33,6 @@ constexpr std::string_view MorseCodeOf(char letter)
     return {};
 }
 
-// The letter a code keys, or 0 when none does.
-constexpr char LetterOfCode(std::string_view code)
-{
-    for (const MorseLetter& entry : kMorseLetters)
-        if (entry.Code == code)
-            return entry.Letter;
-    return 0;
-}
-
 // Element timing in dots: marks 1 and 3, gaps inside a letter 1, between
 // letters 3, between words 7.
 inline constexpr int kDashDots = 3;
@@ -76,17 +67,6 @@ inline std::vector<LetterMark> MarksOf(char letter)
         at += length + 1;
     }
     return marks;
-}
-
-// The dot places a letter keys down, counted in dots from its first mark's
-// start (a dash keys three in a row): where its marks lie on the dot lattice.
-inline std::vector<int> KeyedDots(char letter)
-{
-    std::vector<int> dots;
-    for (const LetterMark& mark : MarksOf(letter))
-        for (int k = 0; k < mark.Dots; ++k)
-            dots.push_back(mark.At + k);
-    return dots;
 }
 
 } // namespace vornak::listening
